@@ -1,0 +1,14 @@
+// The commands of the kelvo tool; each takes the arguments after its name
+// and returns the exit status.
+#pragma once
+
+#include <ostream>
+
+#include "cli/command_runner.h"
+
+namespace kelvo::cli {
+
+int RunRop(CommandArgs args, std::ostream& out, std::ostream& err);
+int RunTbl(CommandArgs args, std::ostream& out, std::ostream& err);
+
+}  // namespace kelvo::cli

@@ -1,0 +1,38 @@
+// kelvo: builds ROP tables and TBL colour maps for a palette from the command line.
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: kelvo COMMAND ARGUMENTS...\n"
+    "\n"
+    "Commands:\n"
+    "  rop    build a 65536-byte ROP table for a palette\n"
+    "  tbl    build a 256-byte TBL colour map for a palette\n"
+    "\n"
+    "Run 'kelvo COMMAND --help' for the arguments of a command.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::cerr << kUsage;
+    return kelvo::cli::kExitUsage;
+  }
+  const std::string_view command = args.front();
+  const kelvo::cli::CommandArgs rest = std::span(args).subspan(1);
+  if (command == "rop") return kelvo::cli::RunRop(rest, std::cout, std::cerr);
+  if (command == "tbl") return kelvo::cli::RunTbl(rest, std::cout, std::cerr);
+  if (command == "--help") {
+    std::cout << kUsage;
+    return kelvo::cli::kExitSuccess;
+  }
+  std::cerr << "kelvo: unknown command '" << command << "'\n" << kUsage;
+  return kelvo::cli::kExitUsage;
+}

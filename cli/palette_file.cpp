@@ -1,0 +1,90 @@
+#include "cli/palette_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "cli/palette_formats.h"
+
+namespace kelvo::cli {
+namespace {
+
+constexpr std::size_t kRawSize = 1024;
+constexpr std::size_t kDarTableOffset = 12;
+// Palette files are small; this only stops a device or a huge image from
+// being read without end.
+constexpr std::size_t kMaxFileSize = std::size_t{256} << 20;
+
+bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view signature) {
+  return bytes.size() >= signature.size() &&
+         std::equal(signature.begin(), signature.end(), bytes.begin(),
+                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+// 1024 bytes of blue, green, red, reserved.
+Palette TableAt(std::span<const std::uint8_t> table) {
+  Palette palette;
+  std::memcpy(palette.data(), table.data(), kRawSize);
+  return palette;
+}
+
+PaletteResult ReadDarPalette(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < kDarTableOffset + kRawSize) {
+    return {std::nullopt, "DAR archive ends before its colour table"};
+  }
+  return {TableAt(bytes.subspan(kDarTableOffset, kRawSize)), {}};
+}
+
+PaletteResult ReadBySignature(std::span<const std::uint8_t> bytes) {
+  if (StartsWith(bytes, "DAR:8")) return ReadDarPalette(bytes);
+  if (StartsWith(bytes, "BM")) return ReadBmpPalette(bytes);
+  if (StartsWith(bytes, "\x89PNG\r\n\x1a\n")) return ReadPngPalette(bytes);
+  return {std::nullopt,
+          "no known signature, and " + std::to_string(bytes.size()) + " bytes rather than 1024"};
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::string SystemError(int error) { return std::strerror(error); }
+
+}  // namespace
+
+PaletteResult ReadPalette(std::span<const std::uint8_t> bytes) {
+  PaletteResult result = ReadBySignature(bytes);
+  // A raw palette may begin with bytes that look like a signature.
+  if (!result.palette && bytes.size() == kRawSize) return {TableAt(bytes), {}};
+  return result;
+}
+
+PaletteResult ReadPaletteFile(const std::string& path) {
+  const std::string cannotRead = "cannot read '" + path + "': ";
+  errno = 0;
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return {std::nullopt, cannotRead + SystemError(errno)};
+
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[65536];
+  while (true) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (bytes.size() > kMaxFileSize) return {std::nullopt, cannotRead + "larger than 256 MiB"};
+    if (got < sizeof chunk) break;
+  }
+  if (std::ferror(file.get())) return {std::nullopt, cannotRead + SystemError(errno)};
+
+  PaletteResult result = ReadPalette(bytes);
+  if (!result.palette) {
+    result.error = "'" + path +
+                   "' is not a DAR archive, 8-bit BMP, indexed PNG or 1024-byte palette (" +
+                   result.error + ")";
+  }
+  return result;
+}
+
+}  // namespace kelvo::cli

@@ -1,0 +1,43 @@
+// The fixed texts of the error reporter, by code.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kelvo::core {
+
+struct ErrorMessage {
+  std::string_view text;
+  bool withSuffix;
+};
+
+// Asks the user to pass the text above on to the application's author.
+inline constexpr std::string_view kErrorSuffix =
+    "\n(上記をアプリケーションの作者に正確にお伝えください)";
+
+inline constexpr std::string_view kErrorCaption = "Kelvo Error";
+
+// Codes -1 to -8, in that order.
+inline constexpr std::array<ErrorMessage, 8> kKnownErrors = {{
+    {"ﾘｿｰｽが見つかりません", true},
+    {"登録パターンが多すぎます", true},
+    {"メモリ不足です", false},
+    {"ファイルのオープンに失敗しました", false},
+    {"ROPがCreateRopされていません", true},
+    {"ハンドルが無効です", true},
+    {"DARが未知のバージョンです。新しいKelvoを入手してください", true},
+    {"KelvoInitされていないKELVO構造体が渡されました", true},
+}};
+
+inline constexpr ErrorMessage kOtherError = {"error", true};
+
+// The message for a negative code.
+constexpr ErrorMessage ErrorMessageFor(std::int32_t code) {
+  if (code >= -static_cast<std::int32_t>(kKnownErrors.size()) && code <= -1) {
+    return kKnownErrors[static_cast<std::size_t>(-code - 1)];
+  }
+  return kOtherError;
+}
+
+}  // namespace kelvo::core

@@ -1,0 +1,16 @@
+// Named mutexes: taking one by name blocks while another thread holds it;
+// the holder may take it again.
+#pragma once
+
+namespace kelvo::platform {
+
+struct NamedMutex;
+
+// Takes (creating if needed) the mutex of that name and returns it held.
+NamedMutex* AcquireNamedMutex(const char* name);
+void ReleaseNamedMutex(NamedMutex* mutex);
+
+// The current process's identifier, for names that must be per-process.
+int CurrentProcessId();
+
+}  // namespace kelvo::platform

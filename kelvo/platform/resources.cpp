@@ -1,0 +1,98 @@
+#include "kelvo/platform/resources.h"
+
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace kelvo::platform {
+namespace {
+
+// A type or name in comparable form: a numeric identifier, or text with its
+// ASCII letters upper-cased. Bytes from 0x80 up are left alone, so no
+// multi-byte character is ever changed.
+struct ResourceKey {
+  std::optional<std::uint16_t> id;
+  std::string text;
+
+  bool operator==(const ResourceKey&) const = default;
+};
+
+std::optional<std::uint16_t> ParseIdText(std::string_view text) {
+  if (text.size() < 2 || text.size() > 6 || text[0] != '#') return std::nullopt;
+  unsigned value = 0;
+  for (char c : text.substr(1)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (value > 0xFFFF) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
+}
+
+// As the classic platform does, a text "#123" names the identifier 123.
+ResourceKey MakeKey(const char* typeOrName) {
+  if (KELVO_IS_RESOURCE_ID(typeOrName)) {
+    return {static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(typeOrName)), {}};
+  }
+  if (auto id = ParseIdText(typeOrName)) return {id, {}};
+  std::string text(typeOrName);
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return {std::nullopt, std::move(text)};
+}
+
+struct Resource {
+  KELVOMODULE module;
+  ResourceKey type;
+  ResourceKey name;
+  std::span<const std::uint8_t> data;
+};
+
+struct ResourceRegistry {
+  std::mutex lock;
+  std::vector<Resource> resources;
+};
+
+// Reached from static initialisers of generated code, hence built on first use.
+ResourceRegistry& Registry() {
+  static ResourceRegistry registry;
+  return registry;
+}
+
+}  // namespace
+
+void AddMainModuleResource(const char* type, const char* name, const void* data, std::size_t size) {
+  Resource resource{KelvoMainModule(),
+                    MakeKey(type),
+                    MakeKey(name),
+                    {static_cast<const std::uint8_t*>(data), size}};
+  ResourceRegistry& registry = Registry();
+  std::lock_guard guard(registry.lock);
+  registry.resources.push_back(std::move(resource));
+}
+
+std::span<const std::uint8_t> FindResource(KELVOMODULE module, const char* type, const char* name) {
+  // Identifier 0 is never a resource; it is also the null pointer.
+  if (!type || !name) return {};
+  if (!module) module = KelvoMainModule();
+  const ResourceKey typeKey = MakeKey(type);
+  const ResourceKey nameKey = MakeKey(name);
+  ResourceRegistry& registry = Registry();
+  std::lock_guard guard(registry.lock);
+  for (const Resource& resource : registry.resources) {
+    if (resource.module == module && resource.type == typeKey && resource.name == nameKey) {
+      return resource.data;
+    }
+  }
+  return {};
+}
+
+std::string ResourceNameText(const char* name) {
+  if (KELVO_IS_RESOURCE_ID(name)) {
+    return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+  }
+  return name;
+}
+
+}  // namespace kelvo::platform

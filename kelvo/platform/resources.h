@@ -1,0 +1,30 @@
+// Data embedded in a program, found by module, type and name. Types and
+// names are texts (compared without regard to ASCII case) or numeric
+// identifiers (see KELVO_RESOURCE_ID). Bitmap resources hold a BMP file
+// without its 14-byte file header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "kelvo/platform/kelvo_platform.h"
+
+namespace kelvo::platform {
+
+// Registers a resource of the program's main module; the data must outlive
+// the program (embedded data does). Used by the code that the
+// kelvo_embed_resources() CMake function generates.
+void AddMainModuleResource(const char* type, const char* name, const void* data,
+                           std::size_t size);
+
+// The resource's bytes, or an empty span when the module has none of that
+// type and name. A null module stands for the main module.
+std::span<const std::uint8_t> FindResource(KELVOMODULE module, const char* type,
+                                           const char* name);
+
+// A type or name as text for messages: the text itself, or "#n" for an identifier.
+std::string ResourceNameText(const char* name);
+
+}  // namespace kelvo::platform

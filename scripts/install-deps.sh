@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs everything the project builds, tests, benchmarks and fuzzes with,
+# from Debian packages only. Safe to run again: apt-get skips what is present.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libpng-dev libfreetype-dev fonts-ipafont-gothic
+  qt6-base-dev libgl-dev
+  libsdl2-dev
+  liballegro4-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update
+$sudo apt-get install -y --no-install-recommends "${missing[@]}"
