@@ -10,5 +10,11 @@ namespace kelvo::cli {
 
 int RunRop(CommandArgs args, std::ostream& out, std::ostream& err);
 int RunTbl(CommandArgs args, std::ostream& out, std::ostream& err);
+int RunDar(CommandArgs args, std::ostream& out, std::ostream& err);
+
+// The subcommands of "kelvo dar".
+int RunDarList(CommandArgs args, std::ostream& out, std::ostream& err);
+int RunDarPack(CommandArgs args, std::ostream& out, std::ostream& err);
+int RunDarExtract(CommandArgs args, std::ostream& out, std::ostream& err);
 
 }  // namespace kelvo::cli

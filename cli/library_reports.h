@@ -18,6 +18,8 @@ class LibraryReports {
 
   // Throws a RunError holding the first line of the first report, if any.
   void ThrowIfAny() const;
+  // The first line of the first report, if any.
+  const std::optional<std::string>& First() const { return first_; }
 
  private:
   std::optional<std::string> first_;

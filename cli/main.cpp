@@ -1,4 +1,5 @@
-// kelvo: builds ROP tables and TBL colour maps for a palette from the command line.
+// kelvo: builds ROP tables and TBL colour maps for a palette, and handles DAR
+// archives, from the command line.
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ constexpr std::string_view kUsage =
     "Commands:\n"
     "  rop    build a 65536-byte ROP table for a palette\n"
     "  tbl    build a 256-byte TBL colour map for a palette\n"
+    "  dar    list, pack and extract DAR pattern archives\n"
     "\n"
     "Run 'kelvo COMMAND --help' for the arguments of a command.\n";
 
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
   const kelvo::cli::CommandArgs rest = std::span(args).subspan(1);
   if (command == "rop") return kelvo::cli::RunRop(rest, std::cout, std::cerr);
   if (command == "tbl") return kelvo::cli::RunTbl(rest, std::cout, std::cerr);
+  if (command == "dar") return kelvo::cli::RunDar(rest, std::cout, std::cerr);
   if (command == "--help") {
     std::cout << kUsage;
     return kelvo::cli::kExitSuccess;

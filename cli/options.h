@@ -25,6 +25,7 @@ class ParsedOptions {
   bool Has(std::string_view name) const;
   std::optional<std::string_view> Value(std::string_view name) const;
   std::string_view RequiredValue(std::string_view name) const;
+  std::span<const std::string_view> Positionals() const { return positionals_; }
   // The one positional argument, described as `what` when it is missing.
   std::string_view OnlyPositional(std::string_view what) const;
   // Rejects each of `names` that was given without `mode`.

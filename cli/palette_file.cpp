@@ -1,13 +1,11 @@
 #include "cli/palette_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "cli/file_bytes.h"
 #include "cli/palette_formats.h"
 
 namespace kelvo::cli {
@@ -15,9 +13,6 @@ namespace {
 
 constexpr std::size_t kRawSize = 1024;
 constexpr std::size_t kDarTableOffset = 12;
-// Palette files are small; this only stops a device or a huge image from
-// being read without end.
-constexpr std::size_t kMaxFileSize = std::size_t{256} << 20;
 
 bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view signature) {
   return bytes.size() >= signature.size() &&
@@ -47,12 +42,6 @@ PaletteResult ReadBySignature(std::span<const std::uint8_t> bytes) {
           "no known signature, and " + std::to_string(bytes.size()) + " bytes rather than 1024"};
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::string SystemError(int error) { return std::strerror(error); }
-
 }  // namespace
 
 PaletteResult ReadPalette(std::span<const std::uint8_t> bytes) {
@@ -63,22 +52,10 @@ PaletteResult ReadPalette(std::span<const std::uint8_t> bytes) {
 }
 
 PaletteResult ReadPaletteFile(const std::string& path) {
-  const std::string cannotRead = "cannot read '" + path + "': ";
-  errno = 0;
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return {std::nullopt, cannotRead + SystemError(errno)};
+  FileBytes file = ReadFileBytes(path);
+  if (!file.bytes) return {std::nullopt, std::move(file.error)};
 
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[65536];
-  while (true) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (bytes.size() > kMaxFileSize) return {std::nullopt, cannotRead + "larger than 256 MiB"};
-    if (got < sizeof chunk) break;
-  }
-  if (std::ferror(file.get())) return {std::nullopt, cannotRead + SystemError(errno)};
-
-  PaletteResult result = ReadPalette(bytes);
+  PaletteResult result = ReadPalette(*file.bytes);
   if (!result.palette) {
     result.error = "'" + path +
                    "' is not a DAR archive, 8-bit BMP, indexed PNG or 1024-byte palette (" +

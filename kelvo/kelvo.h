@@ -95,6 +95,110 @@ void KelvoColorMapRelease(KelvoColorMap *map);
 void KelvoMaskShift(uint32_t mask, int32_t *shift, int32_t *loss);
 void KelvoBuildColorMap(KelvoColorMap *map, int32_t first, int32_t count, const KELVOCOLOR *colors);
 
+/* ---- Pattern store ------------------------------------------------------ */
+
+/* DAR pixel form: rows of runs, bottom row first, rows `pitch` bytes apart.
+ * A run is a little-endian word (low 16 bits: pixels skipped, high 16 bits:
+ * pixels copied), then the copied pixels, padded to 4 bytes from the row's
+ * start. A row's runs cover exactly `width` pixels. */
+
+enum {
+  PatSrcResBitmap = 0,  /* a bitmap resource */
+  PatSrcFileBitmap = 1, /* a BMP file image in a memory block */
+  PatSrcResDAR = 2,     /* a DAR archive resource */
+  PatSrcFileDAR = 3,    /* a DAR archive file image in a memory block */
+  PatSrcOwn = 4         /* each slot's own blocks (source 0 only) */
+};
+
+typedef struct PATSLOT {
+  void *info;          /* bitmap info: first word is the offset to the colour table; null: free */
+  uint8_t *runs;       /* DAR pixel form, or null */
+  uint8_t *dib;        /* first stored row of the DIB rows, or null */
+  uint16_t source;
+  int16_t reserved;
+  int16_t width;
+  int16_t visibleRows;
+  int16_t topSkip;
+  int16_t rows;
+  int16_t hotX;
+  int16_t hotY;
+  int32_t pitch;
+  int32_t key;         /* transparent index, or -1 */
+  uint8_t pixelBytes;
+  uint8_t extra[3];
+  KELVODISPLAYSURFACE ddSurface;
+  const char *name;    /* code page 932 text inside an archive image, or null */
+  KelvoColorMap *colorMap;
+} PATSLOT;
+
+typedef struct PATSOURCE {
+  int32_t refCount;
+  uint8_t kind;
+  KELVORESOURCE resource;
+  uint8_t *data;
+} PATSOURCE;
+
+#define PAT_SLOT_CAPACITY 2048
+#define PAT_SOURCE_CAPACITY 32
+
+/* The slots, indexed by pattern number; a slot is free while `info` is null. */
+extern PATSLOT PatSlots[PAT_SLOT_CAPACITY];
+/* The limit registration checks against: the slot table's capacity. */
+extern int32_t PatMax;
+/* Every slot numbered PatCount or above is free. */
+extern uint32_t PatCount;
+/* Where groups of slots got their memory; source 0 is for slots that own theirs. */
+extern PATSOURCE PatSources[PAT_SOURCE_CAPACITY];
+/* Every source numbered PatSourceEnd or above is unused. */
+extern int32_t PatSourceEnd;
+/* Module in which resource patterns are looked up; set by the first PatEntryDAR. */
+extern KELVOMODULE KelvoResourceModule;
+
+void PatFree(int32_t number);
+uint32_t PatFreeAll(int32_t first);
+int32_t PatFindName(int32_t first, int32_t last, const char *name, int32_t skip);
+int32_t PatBuildDAR(PATSLOT *slot);
+int32_t PatFindSource(void);
+void PatReleaseSource(int32_t number);
+
+/* ---- DAR archives ------------------------------------------------------- */
+
+int32_t PatEntryDARFile(int32_t first, int32_t maxCount, const char *path);
+int32_t PatEntryDAR(int32_t first, int32_t maxCount, KELVOMODULE module, const char *name,
+                    const char *type, KELVORESOURCE *outHandle);
+/* `image` must be a memory block of this library (PatLoadFile) or resource
+ * data; an image whose extent cannot be known is refused. */
+int32_t PatEntryDARBlock(int32_t first, int32_t maxCount, uint8_t kind, uint8_t *image);
+int32_t PatCheckDAR(const uint8_t *image);
+void *PatLoadFile(const char *path, uint32_t *outSize);
+/* Frees a block from PatLoadFile or PatLoadBmpFile. */
+void PatFreeFile(void *block);
+
+/* One pattern to write into an archive, from rows of 8-bit pixels. */
+typedef struct PATDARENTRY {
+  const uint8_t *pixels; /* the top row */
+  int32_t stride;        /* bytes from one row to the one below it (may be negative) */
+  int32_t width;         /* 1..32767 */
+  int32_t rows;          /* 1..32767 */
+  int32_t key;           /* transparent index 0..255, or -1 */
+  int32_t hotX;
+  int32_t hotY;
+  int32_t visibleRows;   /* 0..rows */
+  const char *name;      /* code page 932 text, or null */
+} PATDARENTRY;
+
+/* Writes `count` patterns sharing one colour table as a version 1 archive,
+ * replacing any file at `path` only once the new one is complete. Returns
+ * 1, or 0 after reporting (-4 with the path; -3 out of memory). */
+int32_t PatWriteDARFile(const char *path, const KELVOCOLOR *colors, const PATDARENTRY *entries,
+                        int32_t count);
+
+/* ---- BMP patterns --------------------------------------------------------- */
+
+/* A BMP file image in one block: 40-byte header, 1024-byte colour table,
+ * the rows as stored in the file. Free it with PatFreeFile. */
+void *PatLoadBmpFile(const char *path);
+
 #ifdef __cplusplus
 }
 #endif

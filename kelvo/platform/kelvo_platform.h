@@ -13,6 +13,10 @@ extern "C" {
 
 /* A loaded module: the program itself or a run-time provider. */
 typedef struct KelvoModuleObject *KELVOMODULE;
+/* A loaded resource of a module. */
+typedef struct KelvoResourceObject *KELVORESOURCE;
+/* A surface of the display device (full-screen mode). */
+typedef struct KelvoDisplaySurfaceObject *KELVODISPLAYSURFACE;
 
 /*
  * Resource types and names are texts or 16-bit numeric identifiers; an

@@ -1,5 +1,7 @@
 #include "kelvo/platform/modules.h"
 
+#include "kelvo/platform/text.h"
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -22,13 +24,6 @@ namespace {
 // Modern family (bit 31 clear), version 10.0.
 constexpr std::uint32_t kDefaultPlatformVersion = 10;
 
-std::string FoldAsciiCase(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
 
 // Module objects are never freed: handles stay valid for the whole process,
 // as the registry of a real loader would keep them.

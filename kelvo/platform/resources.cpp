@@ -1,5 +1,7 @@
 #include "kelvo/platform/resources.h"
 
+#include "kelvo/platform/text.h"
+
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -9,8 +11,8 @@ namespace kelvo::platform {
 namespace {
 
 // A type or name in comparable form: a numeric identifier, or text with its
-// ASCII letters upper-cased. Bytes from 0x80 up are left alone, so no
-// multi-byte character is ever changed.
+// ASCII letters upper-cased. Program texts are UTF-8, whose multi-byte
+// characters have no byte below 0x80, so none of them is ever changed.
 struct ResourceKey {
   std::optional<std::uint16_t> id;
   std::string text;
@@ -35,11 +37,7 @@ ResourceKey MakeKey(const char* typeOrName) {
     return {static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(typeOrName)), {}};
   }
   if (auto id = ParseIdText(typeOrName)) return {id, {}};
-  std::string text(typeOrName);
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return {std::nullopt, std::move(text)};
+  return {std::nullopt, FoldAsciiCase(typeOrName)};
 }
 
 struct Resource {
@@ -86,6 +84,19 @@ std::span<const std::uint8_t> FindResource(KELVOMODULE module, const char* type,
     }
   }
   return {};
+}
+
+std::size_t ResourceBytesFrom(const void* address) {
+  const auto* p = static_cast<const std::uint8_t*>(address);
+  ResourceRegistry& registry = Registry();
+  std::lock_guard guard(registry.lock);
+  for (const Resource& resource : registry.resources) {
+    const std::uint8_t* begin = resource.data.data();
+    if (p >= begin && p < begin + resource.data.size()) {
+      return resource.data.size() - static_cast<std::size_t>(p - begin);
+    }
+  }
+  return 0;
 }
 
 std::string ResourceNameText(const char* name) {

@@ -24,6 +24,15 @@ void AddMainModuleResource(const char* type, const char* name, const void* data,
 std::span<const std::uint8_t> FindResource(KELVOMODULE module, const char* type,
                                            const char* name);
 
+// Bytes from `address` to the end of the resource that holds it, or 0 when
+// no resource holds it.
+std::size_t ResourceBytesFrom(const void* address);
+
+// A handle standing for a found resource.
+inline KELVORESOURCE ResourceHandle(std::span<const std::uint8_t> data) {
+  return reinterpret_cast<KELVORESOURCE>(const_cast<std::uint8_t*>(data.data()));
+}
+
 // A type or name as text for messages: the text itself, or "#n" for an identifier.
 std::string ResourceNameText(const char* name);
 

@@ -11,7 +11,7 @@
 
 #include "cli/cli_runner.h"
 #include "cli/palette_bytes.h"
-#include "cli/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace kelvo::testing {
 

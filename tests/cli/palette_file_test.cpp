@@ -9,7 +9,7 @@
 
 #include "cli/case_name.h"
 #include "cli/palette_bytes.h"
-#include "cli/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace kelvo::testing {
 namespace {

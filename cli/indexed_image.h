@@ -1,0 +1,47 @@
+// Pictures of 8-bit palette indices, as the dar command packs and extracts
+// them: indexed PNGs and uncompressed 8-bit BMPs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/palette_file.h"
+
+namespace kelvo::cli {
+
+// Larger pictures are refused while reading: a pattern is at most
+// 32767 x 32767, and the pixel count is capped so that a small hostile file
+// cannot ask for gigabytes.
+inline constexpr std::int32_t kMaxImageSide = 32767;
+inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t{1} << 26;
+
+struct IndexedImage {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<std::uint8_t> pixels;  // top row first, `width` bytes a row
+  Palette palette{};                 // reserved bytes 0; entries a file lacks are black
+  std::int32_t transparent = -1;     // the one fully transparent index, or -1
+};
+
+struct ImageResult {
+  std::optional<IndexedImage> image;
+  // Why there is none, in plain English, without the file's name.
+  std::string error;
+};
+
+ImageResult ReadPngImage(std::span<const std::uint8_t> bytes);
+
+// Through the library's BMP loader; a report it makes becomes the error.
+ImageResult ReadBmpImageFile(const std::string& path);
+
+// A PNG or BMP file, told apart by its signature; the error names the file.
+ImageResult ReadImageFile(const std::string& path);
+
+// The image as an indexed 8-bit PNG with all 256 colours, `transparent` the
+// single transparent entry when it is 0 or more.
+std::vector<std::uint8_t> EncodePng(const IndexedImage& image);
+
+}  // namespace kelvo::cli

@@ -1,0 +1,46 @@
+#include "cli/png_reading.h"
+
+#include <cstring>
+
+namespace kelvo::cli {
+namespace {
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
+  auto* input = static_cast<PngMemoryInput*>(png_get_io_ptr(png));
+  if (count > input->size - input->position) png_error(png, "truncated");
+  std::memcpy(out, input->data + input->position, count);
+  input->position += count;
+}
+
+[[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void OnWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+PngReadStructs::PngReadStructs() {
+  png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+  if (png != nullptr) info = png_create_info_struct(png);
+  if (info == nullptr) png_destroy_read_struct(&png, nullptr, nullptr);
+}
+
+PngReadStructs::~PngReadStructs() {
+  if (png != nullptr) png_destroy_read_struct(&png, &info, nullptr);
+}
+
+void PngReadStructs::ReadFrom(PngMemoryInput* input) {
+  png_set_read_fn(png, input, ReadFromMemory);
+}
+
+std::array<KELVOCOLOR, 256> PaletteOf(png_structp png, png_infop info) {
+  std::array<KELVOCOLOR, 256> palette{};
+  png_colorp colors = nullptr;
+  int count = 0;
+  png_get_PLTE(png, info, &colors, &count);
+  // libpng refuses a PLTE of more than 256 entries.
+  for (int i = 0; i < count; ++i) {
+    palette[static_cast<std::size_t>(i)] = KELVOCOLOR{colors[i].blue, colors[i].green, colors[i].red, 0};
+  }
+  return palette;
+}
+
+}  // namespace kelvo::cli

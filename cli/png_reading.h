@@ -1,0 +1,40 @@
+// What the PNG readers share: libpng reading from memory, with any libpng
+// error leaving the read by longjmp and nothing printed.
+#pragma once
+
+#include <png.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "kelvo/kelvo.h"
+
+namespace kelvo::cli {
+
+struct PngMemoryInput {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t position;
+};
+
+// A read struct and its info struct, destroyed together; `png` is null when
+// libpng had no memory for them.
+class PngReadStructs {
+ public:
+  PngReadStructs();
+  ~PngReadStructs();
+  PngReadStructs(const PngReadStructs&) = delete;
+  PngReadStructs& operator=(const PngReadStructs&) = delete;
+
+  // Reads from `input` from now on.
+  void ReadFrom(PngMemoryInput* input);
+
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+};
+
+// The PLTE as colour-table entries (reserved 0), padded with black to 256.
+std::array<KELVOCOLOR, 256> PaletteOf(png_structp png, png_infop info);
+
+}  // namespace kelvo::cli

@@ -1,0 +1,69 @@
+// Registers arbitrary bytes as a DAR archive image, then walks every
+// registered pattern's drawn rows exactly as a blitter does, so that any row
+// that registration lets through but a blitter would read outside its image
+// shows up. Rows need not be aligned: run words are found from the row's start.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "kelvo/kelvo.h"
+#include "kelvo/pattern/runs.h"
+#include "kelvo/platform/memory.h"
+#include "kelvo/platform/ui_sinks.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+// Takes runs until the width is covered, reading every copied pixel.
+std::uint32_t WalkRow(const std::uint8_t* row, std::uint32_t width) {
+  std::uint32_t sum = 0;
+  std::uint32_t x = 0;
+  std::size_t offset = 0;
+  while (x < width) {
+    const kelvo::pattern::Run run = kelvo::pattern::ReadRun(row, offset);
+    const std::uint8_t* pixels = row + kelvo::pattern::PixelsOffset(offset);
+    for (std::uint32_t i = 0; i < run.copy; ++i) sum += pixels[i];
+    x += run.skip + run.copy;
+    offset = kelvo::pattern::NextRunOffset(offset, run.copy, 1);
+  }
+  Check(x == width);
+  return sum;
+}
+
+void WalkSlot(const PATSLOT& slot) {
+  Check(slot.runs != nullptr && slot.width >= 1 && slot.rows >= 1 && slot.topSkip >= 0 &&
+        slot.visibleRows >= 0 && slot.topSkip + slot.visibleRows <= slot.rows);
+  // Patterns of more than one byte per pixel are carried but never drawn.
+  if (slot.pixelBytes != 1) return;
+  volatile std::uint32_t sink = 0;
+  for (std::int32_t r = slot.topSkip; r < slot.topSkip + slot.visibleRows; ++r) {
+    const std::int32_t stored = slot.rows - 1 - r;
+    sink = sink + WalkRow(slot.runs + static_cast<std::ptrdiff_t>(stored) * slot.pitch,
+                          static_cast<std::uint32_t>(slot.width));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kelvo::platform::SetMessageBoxSink([](std::string_view, std::string_view, std::uint32_t) {});
+  kelvo::platform::SetDebugOutputSink([](std::string_view) {});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto* image = static_cast<std::uint8_t*>(kelvo::platform::AllocateBlock(size));
+  if (image == nullptr) return 0;
+  if (size > 0) std::memcpy(image, data, size);
+  const std::int32_t count = PatEntryDARBlock(0, PatMax, PatSrcFileDAR, image);
+  if (count <= 0) {
+    kelvo::platform::FreeBlock(image);
+    return 0;
+  }
+  for (std::int32_t i = 0; i < count; ++i) WalkSlot(PatSlots[i]);
+  PatFreeAll(0);
+  return 0;
+}

@@ -1,0 +1,51 @@
+// Feeds arbitrary bytes to the image readers of "kelvo dar pack": PNGs from
+// memory, and BMPs through the library's loader, which reads a file.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "cli/indexed_image.h"
+#include "kelvo/platform/ui_sinks.h"
+
+namespace {
+
+std::string BmpPath() {
+  return "/tmp/kelvo-image-fuzz-" + std::to_string(::getpid()) + ".bmp";
+}
+
+void CheckImage(const kelvo::cli::ImageResult& result) {
+  if (result.image.has_value() == !result.error.empty()) __builtin_trap();
+  if (!result.image) return;
+  const kelvo::cli::IndexedImage& image = *result.image;
+  if (image.width < 1 || image.height < 1 || image.transparent < -1 || image.transparent > 255 ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+    __builtin_trap();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kelvo::platform::SetMessageBoxSink([](std::string_view, std::string_view, std::uint32_t) {});
+  kelvo::platform::SetDebugOutputSink([](std::string_view) {});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const bool bmp = size >= 2 && ((data[0] == 'B' && data[1] == 'M') || (data[0] == 'M' && data[1] == 'B'));
+  if (!bmp) {
+    CheckImage(kelvo::cli::ReadPngImage({data, size}));
+    return 0;
+  }
+  const std::string path = BmpPath();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return 0;
+  const bool written = std::fwrite(data, 1, size, file) == size;
+  std::fclose(file);
+  if (written) CheckImage(kelvo::cli::ReadBmpImageFile(path));
+  std::remove(path.c_str());
+  return 0;
+}

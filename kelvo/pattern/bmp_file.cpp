@@ -1,0 +1,116 @@
+// PatLoadBmpFile: an uncompressed 8-bit BMP file as one block holding a
+// 40-byte info header, a 1024-byte colour table and the rows as stored.
+// Every size is checked against the file's own size before anything is
+// allocated, so a hostile header can neither overflow nor make the loader
+// read past the file.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "kelvo/core/report.h"
+#include "kelvo/kelvo.h"
+#include "kelvo/platform/files.h"
+#include "kelvo/platform/memory.h"
+
+namespace kelvo::pattern {
+namespace {
+
+constexpr std::uint64_t kFileHeaderSize = 14;
+constexpr std::uint64_t kInfoSize = 40;
+constexpr std::uint64_t kHeadersSize = kFileHeaderSize + kInfoSize;
+constexpr std::uint64_t kTableSize = 1024;
+constexpr std::uint64_t kRowsStart = kInfoSize + kTableSize;
+
+std::uint32_t Read32(const std::uint8_t* at) {
+  return at[0] | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
+         std::uint32_t{at[3]} << 24;
+}
+std::uint16_t Read16(const std::uint8_t* at) {
+  return static_cast<std::uint16_t>(at[0] | at[1] << 8);
+}
+void Write32(std::uint8_t* at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// Where the parts of the file lie, all within its size.
+struct Placement {
+  std::uint64_t tableBytes;  // read from just after the two headers
+  std::uint64_t pixelOffset;
+  std::uint64_t rowBytes;    // all rows
+};
+
+bool Place(const std::uint8_t* headers, std::uint64_t fileSize, Placement& place) {
+  const std::uint8_t* info = headers + kFileHeaderSize;
+  const auto width = static_cast<std::int32_t>(Read32(info + 4));
+  const auto height = static_cast<std::int32_t>(Read32(info + 8));
+  const std::uint16_t planes = Read16(info + 12);
+  const std::uint16_t bitCount = Read16(info + 14);
+  const std::uint32_t compression = Read32(info + 16);
+  const std::uint32_t colorsUsed = Read32(info + 32);
+  if (compression != 0 || planes != 1 || bitCount != 8 || width <= 0 || height == 0) return false;
+
+  const std::uint64_t rows = height < 0 ? -std::int64_t{height} : std::int64_t{height};
+  const std::uint64_t stride = (std::uint64_t{bitCount} * static_cast<std::uint32_t>(width) / 8 + 3) &
+                               ~std::uint64_t{3};
+  place.rowBytes = stride * rows;
+  place.pixelOffset = Read32(headers + 10);
+
+  // A table that would reach the pixels stops at the last whole entry before them.
+  const std::uint64_t entries = colorsUsed == 0 || colorsUsed > 256 ? 256 : colorsUsed;
+  place.tableBytes = entries * 4;
+  if (kHeadersSize + place.tableBytes >= place.pixelOffset) {
+    if (place.pixelOffset < kHeadersSize) return false;
+    place.tableBytes = (place.pixelOffset - kHeadersSize) & ~std::uint64_t{3};
+  }
+  return kHeadersSize + place.tableBytes <= fileSize &&
+         place.pixelOffset + place.rowBytes <= fileSize;
+}
+
+// The file is read from its start up to the end of its rows, straight into
+// the block, whose parts are then moved to their places: the colour table
+// down past the file header, the rows to just after the table.
+void* Load(platform::InputFile& file, const char* path, std::uint64_t fileSize) {
+  std::uint8_t headers[kHeadersSize];
+  if (file.ReadFromStart(headers, sizeof headers) < sizeof headers) {
+    return Fail(KELVO_ERR_FILE_OPEN, path, nullptr);
+  }
+  const std::uint16_t type = Read16(headers);
+  if (type != 0x4D42 && type != 0x424D) return Fail(KELVO_ERR_FILE_OPEN, path, nullptr);
+  Placement place;
+  if (!Place(headers, fileSize, place)) return Fail(KELVO_ERR_FILE_OPEN, path, nullptr);
+
+  const std::uint64_t readBytes = place.pixelOffset + place.rowBytes;
+  const std::uint64_t imageBytes = kRowsStart + place.rowBytes;
+  auto* block = static_cast<std::uint8_t*>(platform::AllocateBlock(
+      static_cast<std::size_t>(std::max(readBytes, imageBytes)), platform::BlockFill::Zeroed));
+  if (!block) return Fail(KELVO_ERR_OUT_OF_MEMORY, path, nullptr);
+  if (file.ReadFromStart(block, readBytes) < readBytes) {
+    platform::FreeBlock(block);
+    return Fail(KELVO_ERR_FILE_OPEN, path, nullptr);
+  }
+
+  std::memmove(block + kInfoSize, block + kHeadersSize, place.tableBytes);
+  std::memmove(block + kRowsStart, block + place.pixelOffset, place.rowBytes);
+  // Entries the file does not supply are black.
+  std::memset(block + kInfoSize + place.tableBytes, 0, kTableSize - place.tableBytes);
+  std::memcpy(block, headers + kFileHeaderSize, kInfoSize);
+  Write32(block, kInfoSize);
+  Write32(block + 32, 256);  // biClrUsed
+  Write32(block + 36, 256);  // biClrImportant
+
+  if (readBytes > imageBytes) {
+    if (void* smaller = platform::ResizeBlock(block, imageBytes)) return smaller;
+  }
+  return block;
+}
+
+}  // namespace
+}  // namespace kelvo::pattern
+
+extern "C" void* PatLoadBmpFile(const char* path) {
+  kelvo::platform::InputFile file;
+  if (!file.Open(path)) return nullptr;
+  const std::int64_t size = file.Size();
+  if (size < 0) return kelvo::Fail(KELVO_ERR_FILE_OPEN, path, nullptr);
+  return kelvo::pattern::Load(file, path, static_cast<std::uint64_t>(size));
+}

@@ -1,0 +1,90 @@
+// Building a slot's DAR pixel form from its DIB rows.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "kelvo/core/report.h"
+#include "kelvo/kelvo.h"
+#include "kelvo/pattern/runs.h"
+#include "kelvo/platform/memory.h"
+
+namespace {
+
+using kelvo::pattern::MakeRowRuns;
+using kelvo::pattern::RowRunBytes;
+using kelvo::pattern::RowRunCapacity;
+
+// Bytes per DIB row of the bitmap described by a BITMAPINFOHEADER.
+std::int32_t DibStride(const void* info) {
+  std::int32_t width;
+  std::uint16_t bitCount;
+  std::memcpy(&width, static_cast<const std::uint8_t*>(info) + 4, 4);
+  std::memcpy(&bitCount, static_cast<const std::uint8_t*>(info) + 14, 2);
+  return static_cast<std::int32_t>(((static_cast<std::int64_t>(width) * bitCount + 31) / 32) * 4);
+}
+
+std::int32_t OutOfMemory(const char* format, const PATSLOT* slot) {
+  char subject[64];
+  std::snprintf(subject, sizeof subject, format, slot->width, slot->rows);
+  return kelvo::Fail(KELVO_ERR_OUT_OF_MEMORY, subject, 0);
+}
+
+}  // namespace
+
+extern "C" int32_t PatBuildDAR(PATSLOT* slot) {
+  const std::int32_t stride = DibStride(slot->info);
+  slot->pitch = stride;
+  const auto width = static_cast<std::uint32_t>(slot->width);
+  const auto rows = static_cast<std::size_t>(slot->rows);
+  if (slot->colorMap != nullptr) {
+    KelvoColorMapRelease(slot->colorMap);
+    slot->colorMap = nullptr;
+  }
+  auto sourceRow = [&](std::size_t r) { return slot->dib + static_cast<std::ptrdiff_t>(r) * stride; };
+
+  // Run words of every row, made in one pass into a block sized for the worst case.
+  const std::size_t capacity = RowRunCapacity(width);
+  auto* scratch = slot->key >= 0 ? static_cast<std::uint32_t*>(kelvo::platform::AllocateBlock(
+                                       capacity * 4 * rows))
+                                 : nullptr;
+  if (slot->key >= 0 && scratch == nullptr) return OutOfMemory("PatBuildDAR %dx%d", slot);
+  std::vector<std::size_t> runCounts;
+  std::size_t pitch = kelvo::pattern::PlainPitch(width);
+  if (scratch != nullptr) {
+    runCounts.resize(rows);
+    std::size_t longest = 0;
+    bool keyFound = false;
+    for (std::size_t r = 0; r < rows; ++r) {
+      std::uint32_t* runs = scratch + r * capacity;
+      runCounts[r] = MakeRowRuns(sourceRow(r), width, slot->key, runs);
+      keyFound = keyFound || runCounts[r] > 1 || (runs[0] & 0xFFFF) != 0;
+      longest = std::max(longest, RowRunBytes(runs, runCounts[r]));
+    }
+    if (keyFound) {
+      pitch = longest;
+    } else {
+      kelvo::platform::FreeBlock(scratch);
+      scratch = nullptr;
+    }
+  }
+
+  auto* out = static_cast<std::uint8_t*>(kelvo::platform::AllocateBlock(rows * pitch, kelvo::platform::BlockFill::Zeroed));
+  if (out == nullptr) {
+    kelvo::platform::FreeBlock(scratch);
+    return OutOfMemory("PatBuildDAR:%dx%d", slot);
+  }
+  for (std::size_t r = 0; r < rows; ++r) {
+    std::uint8_t* row = out + r * pitch;
+    if (scratch != nullptr) {
+      kelvo::pattern::WriteRowRuns(scratch + r * capacity, runCounts[r], sourceRow(r), row);
+    } else {
+      kelvo::pattern::WritePlainRow(sourceRow(r), width, row);
+    }
+  }
+  kelvo::platform::FreeBlock(scratch);
+  slot->pitch = static_cast<std::int32_t>(pitch);
+  slot->runs = out;
+  slot->colorMap = KelvoColorMapNew();
+  return 1;
+}

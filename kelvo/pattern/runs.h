@@ -1,0 +1,61 @@
+// The DAR pixel form's rows of runs, read and written in one place.
+//
+// A row is a chain of runs. A run is a little-endian 32-bit word, pixels
+// skipped in its low 16 bits and pixels copied in its high 16 bits, then the
+// copied pixels, padded so that the next run word starts a multiple of 4
+// bytes from the row's start. A row's runs cover exactly its width; rows are
+// `pitch` bytes apart, bottom row first, and nothing ends a row but its width.
+//
+// Offsets are taken from the row's start, and words are read bytewise, so a
+// row need not start on an aligned address.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace kelvo::pattern {
+
+struct Run {
+  std::uint32_t skip;
+  std::uint32_t copy;
+};
+
+inline Run ReadRun(const std::uint8_t* row, std::size_t offset) {
+  std::uint8_t b[4];
+  std::memcpy(b, row + offset, 4);
+  return {b[0] | (std::uint32_t{b[1]} << 8), b[2] | (std::uint32_t{b[3]} << 8)};
+}
+
+constexpr std::uint32_t RunWord(std::uint32_t skip, std::uint32_t copy) {
+  return skip | (copy << 16);
+}
+
+// Where the copied pixels of the run at `offset` start, and where the next run starts.
+constexpr std::size_t PixelsOffset(std::size_t offset) { return offset + 4; }
+constexpr std::size_t NextRunOffset(std::size_t offset, std::uint32_t copy,
+                                    std::uint32_t pixelBytes) {
+  return (offset + 4 + std::size_t{copy} * pixelBytes + 3) & ~std::size_t{3};
+}
+
+// True when the row's runs cover exactly `width` pixels and every run word
+// and every copied pixel lies within its `pitch` bytes.
+bool RowIsWellFormed(const std::uint8_t* row, std::size_t pitch, std::uint32_t width,
+                     std::uint32_t pixelBytes);
+
+// Making runs from a row of 8-bit pixels: a pixel equal to `key` is skipped
+// (a key outside 0..255 matches nothing). `runs` must hold RowRunCapacity.
+constexpr std::size_t RowRunCapacity(std::uint32_t width) { return width / 2 + 1; }
+std::size_t MakeRowRuns(const std::uint8_t* pixels, std::uint32_t width, std::int32_t key,
+                        std::uint32_t* runs);
+// Bytes the runs take: per run, the word and its copied pixels rounded up to 4.
+std::size_t RowRunBytes(const std::uint32_t* runs, std::size_t count);
+// Writes the runs with their pixels (padding zeroed); returns RowRunBytes.
+std::size_t WriteRowRuns(const std::uint32_t* runs, std::size_t count, const std::uint8_t* pixels,
+                         std::uint8_t* out);
+
+// The plain form: one run copying the whole row.
+constexpr std::size_t PlainPitch(std::uint32_t width) { return (std::size_t{width} + 7) & ~std::size_t{3}; }
+void WritePlainRow(const std::uint8_t* pixels, std::uint32_t width, std::uint8_t* out);
+
+}  // namespace kelvo::pattern
