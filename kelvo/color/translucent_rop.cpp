@@ -4,8 +4,8 @@
 
 #include "kelvo/color/mix.h"
 #include "kelvo/color/nearest_color.h"
-#include "kelvo/color/parallel_rows.h"
 #include "kelvo/color/rop_index.h"
+#include "kelvo/core/parallel.h"
 #include "kelvo/core/report.h"
 #include "kelvo/kelvo.h"
 
@@ -43,7 +43,9 @@ extern "C" void TranslucentRop(const KELVOCOLOR* palette, uint8_t* table, uint8_
     return;
   }
   const RedIndex index(palette);
-  ForEachRowInParallel(first, last, [&](int s) {
+  // Below this many rows another thread costs more than it saves.
+  constexpr int kRowsPerThread = 8;
+  kelvo::ForEachInParallel(first, last, kRowsPerThread, [&](int s) {
     BuildTranslucentRow(index, palette, table + RopIndex(s, 0), s, opacity);
   });
 }
