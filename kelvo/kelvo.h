@@ -199,6 +199,140 @@ int32_t PatWriteDARFile(const char *path, const KELVOCOLOR *colors, const PATDAR
  * the rows as stored in the file. Free it with PatFreeFile. */
 void *PatLoadBmpFile(const char *path);
 
+/* ---- Contexts and surfaces ----------------------------------------------- */
+
+/* One drawing surface: an 8-bit (or high-colour) picture with its palette.
+ * Pixel (x, y), y counted down from the top line, is at
+ * bits + topOffset + y * pitch + x * KelvoBytesPerPixel. */
+typedef struct KELVO {
+  KELVODIBHEADER header;   /* with colors, a complete DIB description */
+  KELVOCOLOR colors[256];  /* the palette; blue of entry 255 marks it loaded */
+  KELVOBITMAP oldBitmap;
+  int32_t width;
+  int32_t height;
+  int32_t orientation;     /* +1 rows stored bottom-up, -1 top-down */
+  int32_t stride;
+  int32_t pitch;           /* step from a line to the one below it */
+  uint8_t *bits;
+  int32_t topOffset;
+  KELVODC dc;
+  KELVORECT clip;
+  int32_t scrollX;
+  int32_t scrollY;
+  int32_t viewWidth;       /* 0: the surface's width */
+  int32_t viewHeight;
+  int32_t zoom;            /* 1 = 1:1, 0 = half size, n >= 2 = n times */
+  KELVOWINDOW window;
+  KELVODISPLAYSURFACE ddSurface;
+  KELVODISPLAYPALETTE ddPalette;
+  uint8_t *dibBits;
+  KELVODC dibDC;
+  int32_t lockCount;
+  KelvoColorMap *colorMap;
+  struct KELVO *self;      /* the record's own address while initialised */
+} KELVO;
+
+/* A locked surface. */
+typedef struct KELVOSURFACE {
+  int32_t width;
+  int32_t height;
+  uint8_t *bits;
+  int32_t topOffset;
+  int32_t pitch;
+  KELVORECT clip;
+  int32_t bytesPerPixel;
+} KELVOSURFACE;
+
+/* A saved rectangle of a surface. */
+typedef struct KelvoBackup {
+  KELVORECT rect;
+  int32_t rowBytes;
+  int32_t bytesPerPixel;
+  uint8_t *buffer;
+} KelvoBackup;
+
+typedef struct KelvoContextEntry {
+  KELVO *context; /* null: a free entry */
+  KelvoBackup backup;
+  int32_t inVideoMemory;
+} KelvoContextEntry;
+
+enum { KELVO_MEMDIB = 0, KELVO_WING = 1, KELVO_DIBSECTION = 2, KELVO_DIRECTDRAW = 3 };
+
+/* The back-end's six operations. In BltToDC and BltToSurface (sx, sy, w, h)
+ * is a rectangle of the source and (dx, dy) the destination position, in
+ * source pixels before the source's zoom applies. */
+typedef struct KELVOOPS {
+  int32_t (*Lock)(KELVO *ctx);
+  void (*Unlock)(KELVO *ctx);
+  KELVODC (*GetSurfaceDC)(KELVO *ctx);
+  void (*ReleaseSurfaceDC)(KELVO *ctx);
+  int32_t (*BltToDC)(KELVODC dc, int32_t dx, int32_t dy, int32_t w, int32_t h, KELVO *src,
+                     int32_t sx, int32_t sy);
+  void (*BltToSurface)(KELVO *dst, int32_t dx, int32_t dy, int32_t w, int32_t h, KELVO *src,
+                       int32_t sx, int32_t sy);
+} KELVOOPS;
+
+extern uint8_t KelvoBackend;
+extern KELVOOPS KelvoOps;
+/* 1 while applications must not select a logical palette into their device contexts. */
+extern int32_t KelvoNoPalette;
+extern KelvoContextEntry *KelvoContexts;
+extern int32_t KelvoContextCount;
+extern int32_t KelvoInitCount;
+extern KELVOLOGPALETTE KelvoLogPalette;
+
+void KelvoInit(KELVO *ctx);
+void KelvoInitEx(KELVO *ctx, KELVOWINDOW window);
+void KelvoEnd(KELVO *ctx);
+int32_t KelvoLock(KELVOSURFACE *out, KELVO *ctx);
+void KelvoUnlock(KELVO *ctx);
+
+/* Pattern number meaning "no pattern" for KelvoSize. */
+#define KELVO_NO_PATTERN 0xFFFFFFFFu
+
+void KelvoSize(KELVO *ctx, int32_t width, int32_t height, uint32_t pattern,
+               KELVOPALETTE *paletteOut);
+void KelvoBuildLogPalette(KELVOCOLOR *colors, int32_t writeBack);
+KELVOPALETTE KelvoCreatePalette(KELVO *ctx);
+KELVOPALETTE PatCreatePalette(int32_t number);
+void KelvoSetPixelMasks(uint32_t red, uint32_t green, uint32_t blue);
+
+/* Packed DIBs: a header, its colour table and the pixel rows in one block. */
+int32_t KelvoDIBColorsFromPalette(KELVODIBHEADER *header, KELVOPALETTE palette, int32_t use);
+KELVODIBHEADER *KelvoAllocDIB(int32_t bitCount, int32_t width, int32_t height);
+void KelvoFreeDIB(KELVODIBHEADER *header);
+int32_t KelvoMapDIBToPalette(KELVODIBHEADER *header, KELVOPALETTE palette);
+
+int32_t KelvoPresent(KELVO *ctx, KELVODC dc, int32_t x, int32_t y);
+int32_t KelvoPresentRect(KELVODC dc, int32_t dx, int32_t dy, int32_t w, int32_t h, KELVO *ctx,
+                         int32_t sx, int32_t sy);
+void KelvoCopyRect(KELVO *dst, int32_t dx, int32_t dy, int32_t w, int32_t h, KELVO *src,
+                   int32_t sx, int32_t sy);
+
+/* Fills a record whose first 32-bit field is its size; returns the bytes filled. */
+int32_t KelvoGetInfo(void *record);
+int32_t KelvoIsJapaneseKbd13(void);
+int32_t KelvoGetImeStatusShown(void);
+void KelvoShowImeStatus(KELVOWINDOW window, int32_t show);
+
+/* Full-screen mode. */
+enum {
+  KSM_FULLSCREEN = 0x0001,
+  KSM_CLIPPER = 0x0002,
+  KSM_SYSMEM = 0x0004,
+  KSM_VIDMEM = 0x0008,
+  KSM_FLIP = 0x0010,
+  KSM_EXACT = 0x0020,
+  KSM_KEEPMODE = 0x0100,
+  KSM_QUERY = 0x8000
+};
+int32_t KelvoScreenMode(KELVO *ctx, int32_t flags);
+
+/* Row copy: `rows` rows of `bytes` bytes, each side stepping by its own row step. */
+void CopyBytes(uint8_t *dst, int32_t dstStep, const uint8_t *src, int32_t srcStep, int32_t bytes,
+               int32_t rows);
+
 #ifdef __cplusplus
 }
 #endif
