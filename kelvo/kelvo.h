@@ -333,6 +333,81 @@ int32_t KelvoScreenMode(KELVO *ctx, int32_t flags);
 void CopyBytes(uint8_t *dst, int32_t dstStep, const uint8_t *src, int32_t srcStep, int32_t bytes,
                int32_t rows);
 
+/* ---- Pattern drawing -------------------------------------------------------- */
+
+/* What the master blitter hands a span blitter (see the blitter family). */
+typedef struct PATSPAN {
+  int32_t x;           /* left edge of the destination rectangle, before clipping */
+  int32_t y;
+  uint32_t pattern;
+  int32_t scaleX;      /* 8.8 fixed point */
+  int32_t scaleY;
+  const uint8_t *table;
+  int32_t width;       /* visible destination columns of each row */
+  int32_t rows;        /* rows to draw in this call; counted down to 0 */
+  const uint8_t *src;  /* first run word of the first source row */
+  uint8_t *dst;        /* first visible column of the first destination row */
+  int32_t dstStep;
+  int32_t srcStep;
+  int32_t clipLeft;
+  int32_t clipRight;
+  int32_t skipRows;
+  uint32_t stipple;    /* low byte: the first row's stipple byte */
+} PATSPAN;
+
+typedef void (*PATBLITTER)(PATSPAN *span);
+
+void BlitCopy(PATSPAN *span);
+void BlitCopyMirror(PATSPAN *span);
+void BlitCopyScale(PATSPAN *span);
+void BlitCopyScaleMirror(PATSPAN *span);
+void BlitCopyScaleDot(PATSPAN *span);
+void BlitCopyScaleDotMirror(PATSPAN *span);
+void BlitRop(PATSPAN *span);
+void BlitRopMirror(PATSPAN *span);
+void BlitRopScale(PATSPAN *span);
+void BlitRopScaleMirror(PATSPAN *span);
+void BlitRopScaleDot(PATSPAN *span);
+void BlitRopScaleDotMirror(PATSPAN *span);
+void BlitTbl(PATSPAN *span);
+void BlitTblMirror(PATSPAN *span);
+void BlitTblScale(PATSPAN *span);
+void BlitTblScaleMirror(PATSPAN *span);
+void BlitTblScaleDot(PATSPAN *span);
+void BlitTblScaleDotMirror(PATSPAN *span);
+void BlitStipple(PATSPAN *span);
+void BlitStippleMirror(PATSPAN *span);
+void BlitStippleScale(PATSPAN *span);
+void BlitStippleScaleMirror(PATSPAN *span);
+void BlitStippleScaleDot(PATSPAN *span);
+void BlitStippleScaleDotMirror(PATSPAN *span);
+void BlitShade(PATSPAN *span);
+void BlitShadeMirror(PATSPAN *span);
+void BlitShadeScale(PATSPAN *span);
+void BlitShadeScaleMirror(PATSPAN *span);
+void BlitShadeScaleDot(PATSPAN *span);
+void BlitShadeScaleDotMirror(PATSPAN *span);
+
+/* Indexed by mirror + 2 * scaled + 4 * operation group + 32 * dots. */
+extern const PATBLITTER PatBlitTable[64];
+
+/* Fills and copies of rows, rectangles and whole surfaces. */
+void FillBytes(uint8_t *dst, int32_t step, int32_t bytes, int32_t rows, uint8_t value);
+void FillPixels(uint8_t *dst, int32_t step, int32_t pixels, int32_t rows, uint32_t value,
+                int32_t bytesPerPixel);
+uint32_t KelvoPixelValue(KELVO *ctx, uint8_t index);
+void KelvoClear(KELVO *ctx, uint8_t index);
+int32_t KelvoFillRect(KELVO *ctx, const KELVORECT *rect, uint8_t index);
+int32_t SurfaceFillRect(KELVOSURFACE *surface, const KELVORECT *rect, uint32_t value);
+void SurfaceCopyRect(KELVOSURFACE *dst, int32_t dx, int32_t dy, int32_t bytes, int32_t rows,
+                     const KELVOSURFACE *src, int32_t sx, int32_t sy);
+/* Saves a rectangle of the surface (null: all of it); restores with flags 2 copy back, 1 free. */
+int32_t KelvoBackupSave(KELVO *ctx, const KELVORECT *rect, KelvoBackup *backup);
+int32_t KelvoBackupRestore(KELVO *ctx, KelvoBackup *backup, int32_t flags);
+
+/* Writes a rectangle of the surface (null: all of it), scaled by its zoom, as a BMP file. */
+int32_t KelvoSaveBMP(KELVO *ctx, const KELVORECT *rect, const char *path);
+
 #ifdef __cplusplus
 }
 #endif

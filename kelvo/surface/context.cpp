@@ -125,8 +125,7 @@ int KelvoUnregister(KELVO* ctx) {
     KelvoContextEntry& entry = KelvoContexts[i];
     if (entry.context == ctx) {
       // A backup that was never put back is dropped, not restored.
-      kelvo::platform::FreeBlock(entry.backup.buffer);
-      entry.backup.buffer = nullptr;
+      KelvoBackupRestore(ctx, &entry.backup, 1);
       entry.context = nullptr;
       found = 1;
     } else if (entry.context != nullptr) {

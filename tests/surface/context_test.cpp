@@ -139,5 +139,34 @@ TEST_F(ContextTest, GlobalMemoryCopiesBetweenSurfacesOnlyAtZoomOne) {
   EXPECT_EQ(pixel(a_, 0, 2), 0);
 }
 
+TEST_F(ContextTest, DisplayDeviceWithoutItsEntryPointIsLetGo) {
+  static const platform::EntryPoint none[] = {{"SomethingElse", nullptr}};
+  platform::RegisterModule("DDRAW.DLL", none);
+  platform::HeadlessWindow window(8, 8);
+  KelvoInitEx(&a_, platform::HandleOf(&window));
+  EXPECT_EQ(KelvoBackend, KELVO_DIBSECTION);
+  KELVOMODULE ddraw = platform::LoadModule("DDRAW.DLL");
+  EXPECT_EQ(platform::ModuleLoadCount(ddraw), 1) << "only this test's load";
+  platform::FreeModule(ddraw);
+  KelvoEnd(&a_);
+  platform::SetModuleHidden("DDRAW.DLL", true);
+  EXPECT_TRUE(errors_.Boxes().empty());
+}
+
+TEST_F(ContextTest, ScreenModeWithoutADisplayDevice) {
+  EXPECT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 0);
+  KelvoInit(&a_);
+  EXPECT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 0);
+  EXPECT_EQ(KelvoScreenMode(&a_, 0), 0);
+  EXPECT_EQ(errors_.Subjects(), (std::vector<std::string>{"KelvoScreenMode(1)",
+                                                          "KelvoInitExでhwndが指定されていません"}));
+  platform::HeadlessWindow window(8, 8);
+  KelvoInitEx(&a_, platform::HandleOf(&window));
+  EXPECT_EQ(KelvoScreenMode(&a_, KSM_QUERY | KSM_FULLSCREEN), 0);
+  EXPECT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 0);
+  EXPECT_EQ(KelvoScreenMode(&a_, 0), 1);
+  EXPECT_EQ(errors_.Boxes().size(), 2u);
+}
+
 }  // namespace
 }  // namespace kelvo::testing

@@ -77,22 +77,28 @@ TEST_F(SizeTest, GrowingADibSectionKeepsTheTopLeftCorner) {
 }
 
 TEST_F(SizeTest, RefusedMemoryLeavesAValidSurfaceOrNone) {
-  for (bool dibSection : {false, true}) {
-    platform::SetModuleHidden("GDI32", !dibSection);
+  enum Backend { kGlobalMemory, kWinG, kDibSection };
+  for (Backend backend : {kGlobalMemory, kWinG, kDibSection}) {
+    platform::SetModuleHidden("GDI32", backend == kGlobalMemory);
+    platform::SetPlatformVersion(backend == kWinG ? 0x80000003u : 10u);
+    auto refuse = [&] {
+      if (backend == kGlobalMemory) platform::FailNthAllocation(1); else platform::FailNthBitmap(1);
+    };
     KelvoInit(&a_);
-    if (dibSection) platform::FailNthBitmap(1); else platform::FailNthAllocation(1);
+    refuse();
     KelvoSize(&a_, 8, 8, KELVO_NO_PATTERN, nullptr);
-    EXPECT_EQ(a_.bits, nullptr);
-    EXPECT_EQ(a_.width, 0);
+    EXPECT_EQ(a_.bits, nullptr) << backend;
+    EXPECT_EQ(a_.width, 0) << backend;
     KelvoSize(&a_, 8, 8, KELVO_NO_PATTERN, nullptr);
-    ASSERT_NE(a_.bits, nullptr);
+    ASSERT_NE(a_.bits, nullptr) << backend;
     Pixel(a_, 7, 7) = 9;
-    if (dibSection) platform::FailNthBitmap(1); else platform::FailNthAllocation(1);
+    refuse();
     KelvoSize(&a_, 16, 16, KELVO_NO_PATTERN, nullptr);
-    EXPECT_EQ(a_.width, 8);
-    EXPECT_EQ(Pixel(a_, 7, 7), 9);  // still the old, live surface
+    EXPECT_EQ(a_.width, 8) << backend;
+    EXPECT_EQ(Pixel(a_, 7, 7), 9) << backend;  // still the old, live surface
     KelvoEnd(&a_);
   }
+  EXPECT_EQ(platform::LiveBitmapCount(), 0);
 }
 
 TEST_F(SizeTest, StaticColoursOnAPaletteDisplayOnly) {
@@ -169,6 +175,25 @@ TEST_F(SizeTest, PackedDibTakesANewPaletteInPlace) {
   EXPECT_EQ(KelvoMapDIBToPalette(nullptr, big), 0);
   platform::DeletePalette(palette);
   platform::DeletePalette(big);
+  KelvoFreeDIB(dib);
+}
+
+TEST_F(SizeTest, DibColoursFromAPaletteOrAsIndices) {
+  KELVODIBHEADER* dib = KelvoAllocDIB(4, 2, 2);
+  ASSERT_NE(dib, nullptr);
+  auto* table = reinterpret_cast<std::uint8_t*>(dib) + 40;
+  KELVOLOGPALETTE log{0x300, 16, {}};
+  for (int i = 0; i < 16; ++i) log.entries[i] = {static_cast<std::uint8_t>(i), 7, 200, 0};
+  KELVOPALETTE palette = platform::CreatePalette(&log);
+  EXPECT_EQ(KelvoDIBColorsFromPalette(dib, palette, 0), 1);
+  EXPECT_EQ(table[4 * 5 + 2], 5);    // red
+  EXPECT_EQ(table[4 * 5 + 0], 200);  // blue
+  EXPECT_EQ(KelvoDIBColorsFromPalette(dib, palette, 1), 1);
+  EXPECT_EQ(table[2 * 5], 5);        // 16-bit index 5
+  EXPECT_EQ(KelvoDIBColorsFromPalette(nullptr, palette, 0), 0);
+  dib->clrUsed = 100000;  // a table never runs past 256 entries
+  EXPECT_EQ(KelvoDIBColorsFromPalette(dib, nullptr, 0), 1);
+  platform::DeletePalette(palette);
   KelvoFreeDIB(dib);
 }
 
