@@ -123,11 +123,3 @@ BENCHMARK(BM_GrayScaleRop)
 
 }  // namespace
 }  // namespace kelvo::bench
-
-int main(int argc, char** argv) {
-  if (!kelvo::bench::StartPeer()) return 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -37,12 +37,8 @@ struct HotSpot {
 };
 
 HotSpot ParseHotSpot(std::string_view text) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string_view::npos) {
-    throw UsageError("--hot must be X,Y, not '" + std::string(text) + "'");
-  }
-  return {ParseInteger(text.substr(0, comma), "--hot X", -32768, 32767),
-          ParseInteger(text.substr(comma + 1), "--hot Y", -32768, 32767)};
+  const std::vector<std::int32_t> xy = ParseIntegerList(text, "--hot", {"X", "Y"}, -32768, 32767);
+  return {xy[0], xy[1]};
 }
 
 bool SameColours(const Palette& a, const Palette& b) {

@@ -1,5 +1,5 @@
-// kelvo: builds ROP tables and TBL colour maps for a palette, and handles DAR
-// archives, from the command line.
+// kelvo: builds ROP tables and TBL colour maps for a palette, handles DAR
+// archives and draws their patterns, from the command line.
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -16,6 +16,7 @@ constexpr std::string_view kUsage =
     "  rop    build a 65536-byte ROP table for a palette\n"
     "  tbl    build a 256-byte TBL colour map for a palette\n"
     "  dar    list, pack and extract DAR pattern archives\n"
+    "  draw   draw a pattern of a DAR archive and save the picture as BMP or PNG\n"
     "\n"
     "Run 'kelvo COMMAND --help' for the arguments of a command.\n";
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   if (command == "rop") return kelvo::cli::RunRop(rest, std::cout, std::cerr);
   if (command == "tbl") return kelvo::cli::RunTbl(rest, std::cout, std::cerr);
   if (command == "dar") return kelvo::cli::RunDar(rest, std::cout, std::cerr);
+  if (command == "draw") return kelvo::cli::RunDraw(rest, std::cout, std::cerr);
   if (command == "--help") {
     std::cout << kUsage;
     return kelvo::cli::kExitSuccess;

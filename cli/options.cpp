@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "cli/exit_status.h"
@@ -18,6 +19,22 @@ const OptionSpec* Find(std::span<const OptionSpec> known, std::string_view name)
 }
 
 bool LooksLikeOption(std::string_view arg) { return arg.size() > 1 && arg.front() == '-'; }
+
+bool StripHexPrefix(std::string_view& text) {
+  if (!text.starts_with("0x") && !text.starts_with("0X")) return false;
+  text.remove_prefix(2);
+  return true;
+}
+
+// The whole of `text` as an unsigned number in `base`; from_chars takes no
+// sign or prefix for it.
+std::optional<std::uint32_t> WholeUnsigned(std::string_view text, int base) {
+  std::uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
+  return value;
+}
 
 }  // namespace
 
@@ -112,6 +129,55 @@ std::uint32_t ParseRgb(std::string_view text, std::string_view option) {
                      Quoted(text));
   }
   return value;
+}
+
+std::uint32_t ParseUnsigned(std::string_view text, std::string_view option) {
+  std::string_view digits = text;
+  const int base = StripHexPrefix(digits) ? 16 : 10;
+  const std::optional<std::uint32_t> value = WholeUnsigned(digits, base);
+  if (!value) {
+    throw UsageError(std::string(option) +
+                     " must be a number from 0 to 4294967295, decimal or 0x hexadecimal, not " +
+                     Quoted(text));
+  }
+  return *value;
+}
+
+std::uint32_t ParseHex32(std::string_view text, std::string_view option) {
+  std::string_view digits = text;
+  StripHexPrefix(digits);
+  const std::optional<std::uint32_t> value = WholeUnsigned(digits, 16);
+  if (!value || digits.size() > 8) {
+    throw UsageError(std::string(option) + " must be 1 to 8 hexadecimal digits, not " +
+                     Quoted(text));
+  }
+  return *value;
+}
+
+std::vector<std::int32_t> ParseIntegerList(std::string_view text, std::string_view option,
+                                           std::initializer_list<std::string_view> fields,
+                                           std::int32_t min, std::int32_t max) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = text.find(',', start);
+    parts.push_back(text.substr(start, comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  if (parts.size() != fields.size()) {
+    std::string shape;
+    for (const std::string_view field : fields) {
+      shape += (shape.empty() ? "" : ",") + std::string(field);
+    }
+    throw UsageError(std::string(option) + " must be " + shape + ", not " + Quoted(text));
+  }
+  std::vector<std::int32_t> values;
+  auto field = fields.begin();
+  for (const std::string_view part : parts) {
+    values.push_back(
+        ParseInteger(part, std::string(option) + " " + std::string(*field++), min, max));
+  }
+  return values;
 }
 
 }  // namespace kelvo::cli

@@ -44,5 +44,14 @@ std::int32_t ParseInteger(std::string_view text, std::string_view option, std::i
                           std::int32_t max);
 // Six hexadecimal digits RRGGBB, as red << 16 | green << 8 | blue.
 std::uint32_t ParseRgb(std::string_view text, std::string_view option);
+// A 32-bit unsigned number, decimal or hexadecimal after "0x".
+std::uint32_t ParseUnsigned(std::string_view text, std::string_view option);
+// One to eight hexadecimal digits, with or without "0x" before them.
+std::uint32_t ParseHex32(std::string_view text, std::string_view option);
+// Comma-separated integers in min..max, one for each of `fields` ("X", "Y"):
+// "3,-2". A missing or extra field, or a bad one, is a UsageError naming it.
+std::vector<std::int32_t> ParseIntegerList(std::string_view text, std::string_view option,
+                                           std::initializer_list<std::string_view> fields,
+                                           std::int32_t min, std::int32_t max);
 
 }  // namespace kelvo::cli

@@ -391,6 +391,48 @@ void BlitShadeScaleDotMirror(PATSPAN *span);
 /* Indexed by mirror + 2 * scaled + 4 * operation group + 32 * dots. */
 extern const PATBLITTER PatBlitTable[64];
 
+/* A draw request. */
+typedef struct PATDRAW {
+  uint32_t flags;
+  uint32_t pattern;
+  int32_t x;             /* where the hot spot lands */
+  int32_t y;
+  int32_t scaleX;        /* 8.8 fixed point, with PD_SCALEX */
+  int32_t scaleY;        /* with PD_SCALEY */
+  int32_t wavePeriod;
+  int32_t waveAmplitude; /* low 8 bits, signed */
+  int32_t wavePhase;
+  const uint8_t *table;  /* ROP table for PD_ROP, TBL for PD_TBL and PD_SHADE */
+  uint32_t stipple;      /* four row bytes; 0xFFFFFFFF: none */
+} PATDRAW;
+
+enum {
+  PD_MIRROR = 0x1,
+  PD_SCALEX = 0x2,
+  PD_ROP = 0x4,
+  PD_TBL = 0x8,
+  PD_STIPPLE = 0xC,
+  PD_SHADE = 0x10,
+  PD_DOTX = 0x20,
+  PD_FLIP = 0x80,
+  PD_SCALEY = 0x100,
+  PD_WAVE = 0x200,
+  PD_RIPPLE = 0x400,
+  PD_DOTY = 0x700
+};
+
+/* One period of a sine: entry i is 128 sin(2 pi i / 256), truncated, limited to -127..127. */
+extern const int8_t SineTable[256];
+
+typedef void (*KELVODRAWPROC)(KELVOSURFACE *surface, const PATDRAW *request);
+/* The master blitter every software drawing of a request goes through. */
+extern KELVODRAWPROC KelvoDrawProc;
+
+/* Draws a request on a locked surface of one byte per pixel. */
+void PatBlit(KELVOSURFACE *surface, const PATDRAW *request);
+/* Draws a request on a context. */
+void PatDraw(KELVO *ctx, const PATDRAW *request);
+
 /* Fills and copies of rows, rectangles and whole surfaces. */
 void FillBytes(uint8_t *dst, int32_t step, int32_t bytes, int32_t rows, uint8_t value);
 void FillPixels(uint8_t *dst, int32_t step, int32_t pixels, int32_t rows, uint32_t value,

@@ -87,5 +87,47 @@ TEST(CliOptions, ColoursAreSixHexDigits) {
   }
 }
 
+TEST(CliOptions, UnsignedNumbersAreDecimalOrHexAfter0x) {
+  EXPECT_EQ(cli::ParseUnsigned("129", "--n"), 129u);
+  EXPECT_EQ(cli::ParseUnsigned("0x81", "--n"), 0x81u);
+  EXPECT_EQ(cli::ParseUnsigned("0XfF", "--n"), 0xFFu);
+  EXPECT_EQ(cli::ParseUnsigned("4294967295", "--n"), 0xFFFFFFFFu);
+  for (const char* bad : {"", "0x", "-1", "+1", "4294967296", "0x100000000", "81h", "0x-1", " 1"}) {
+    EXPECT_EQ(UsageProblem([bad] { cli::ParseUnsigned(bad, "--n"); }),
+              "--n must be a number from 0 to 4294967295, decimal or 0x hexadecimal, not '" +
+                  std::string(bad) + "'");
+  }
+}
+
+TEST(CliOptions, Hex32IsOneToEightDigits) {
+  EXPECT_EQ(cli::ParseHex32("f", "--s"), 0xFu);
+  EXPECT_EQ(cli::ParseHex32("00AA5500", "--s"), 0x00AA5500u);
+  EXPECT_EQ(cli::ParseHex32("0xFFFFFFFF", "--s"), 0xFFFFFFFFu);
+  for (const char* bad : {"", "0x", "123456789", "0x123456789", "-1", "GG"}) {
+    EXPECT_EQ(UsageProblem([bad] { cli::ParseHex32(bad, "--s"); }),
+              "--s must be 1 to 8 hexadecimal digits, not '" + std::string(bad) + "'");
+  }
+}
+
+TEST(CliOptions, IntegerListsHaveOneIntegerPerField) {
+  EXPECT_EQ(cli::ParseIntegerList("3,-2", "--hot", {"X", "Y"}, -5, 5),
+            (std::vector<std::int32_t>{3, -2}));
+  struct Bad {
+    const char* text;
+    const char* problem;
+  };
+  for (const Bad& bad :
+       {Bad{"3", "--p must be X,Y, not '3'"}, Bad{"1,2,3", "--p must be X,Y, not '1,2,3'"},
+        Bad{"", "--p must be X,Y, not ''"},
+        Bad{",2", "--p X must be an integer from -5 to 5, not ''"},
+        Bad{"1,6", "--p Y must be an integer from -5 to 5, not '6'"},
+        Bad{"1, 2", "--p Y must be an integer from -5 to 5, not ' 2'"}}) {
+    EXPECT_EQ(UsageProblem([&bad] {
+                cli::ParseIntegerList(bad.text, "--p", {"X", "Y"}, -5, 5);
+              }),
+              bad.problem);
+  }
+}
+
 }  // namespace
 }  // namespace kelvo::testing

@@ -27,6 +27,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HelpCase{"Tool", {"--help"}, "usage: kelvo COMMAND"},
                       HelpCase{"Rop", {"rop", "--help"}, "usage: kelvo rop PALETTE"},
                       HelpCase{"Tbl", {"tbl", "--help"}, "usage: kelvo tbl PALETTE"},
+                      HelpCase{"Draw", {"draw", "--help"}, "usage: kelvo draw ARCHIVE"},
                       HelpCase{"AmongOtherArguments",
                                {"rop", "x.bmp", "--opacity", "500", "--help"},
                                "usage: kelvo rop PALETTE"}),

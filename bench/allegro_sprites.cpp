@@ -1,0 +1,46 @@
+#include "allegro_sprites.h"
+
+#define ALLEGRO_NO_MAGIC_MAIN
+#include <allegro.h>
+
+namespace kelvo::bench {
+
+struct PeerSprites::State {
+  BITMAP* screen;
+  RLE_SPRITE* sprite;
+  COLOR_MAP translucency;
+};
+
+PeerSprites::PeerSprites(const Sprite& sprite) : state_(new State{}) {
+  state_->screen = create_bitmap_ex(8, 640, 480);
+  BITMAP* picture = create_bitmap_ex(8, sprite.width, sprite.height);
+  for (int y = 0; y < sprite.height; ++y) {
+    for (int x = 0; x < sprite.width; ++x) {
+      _putpixel(picture, x, y, sprite.pixels[static_cast<std::size_t>(y * sprite.width + x)]);
+    }
+  }
+  state_->sprite = get_rle_sprite(picture);
+  destroy_bitmap(picture);
+  PALETTE palette;
+  for (int i = 0; i < 256; ++i) {
+    palette[i].r = static_cast<unsigned char>(i % 64);
+    palette[i].g = static_cast<unsigned char>((i * 3) % 64);
+    palette[i].b = static_cast<unsigned char>(63 - i % 64);
+  }
+  create_trans_table(&state_->translucency, palette, 128, 128, 128, nullptr);
+}
+
+PeerSprites::~PeerSprites() {
+  destroy_rle_sprite(state_->sprite);
+  destroy_bitmap(state_->screen);
+  delete state_;
+}
+
+void PeerSprites::Draw(int x, int y) { draw_rle_sprite(state_->screen, state_->sprite, x, y); }
+
+void PeerSprites::DrawTranslucent(int x, int y) {
+  color_map = &state_->translucency;
+  draw_trans_rle_sprite(state_->screen, state_->sprite, x, y);
+}
+
+}  // namespace kelvo::bench

@@ -1,0 +1,87 @@
+// The five pixel operations of the span blitters.
+//
+// An operation writes one destination column (Put), a block of columns that
+// show one source pixel (Fill) and a 1:1 run of source pixels (Run). Columns
+// are counted from the row's first visible column. Only where a wider store
+// gives the same bytes does an operation do more than put column by column.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "kelvo/color/rop_index.h"
+#include "kelvo/kelvo.h"
+
+namespace kelvo::draw {
+
+template <class Self>
+struct PerColumn {
+  // A row is drawn unless the operation says otherwise, and only the stipple
+  // keeps state from one row to the next.
+  static constexpr bool Draws() { return true; }
+  static void NextRow(PATSPAN&) {}
+
+  void Fill(std::uint8_t* row, std::int32_t k, std::int32_t n, std::uint8_t s) const {
+    for (std::int32_t i = 0; i < n; ++i) Me().Put(row, k + i, s);
+  }
+  void Run(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels, std::int32_t n) const {
+    for (std::int32_t i = 0; i < n; ++i) Me().Put(row, k + i, pixels[i]);
+  }
+
+ private:
+  const Self& Me() const { return static_cast<const Self&>(*this); }
+};
+
+struct CopyOp : PerColumn<CopyOp> {
+  explicit CopyOp(const PATSPAN&) {}
+  static void Put(std::uint8_t* row, std::int32_t k, std::uint8_t s) { row[k] = s; }
+  static void Fill(std::uint8_t* row, std::int32_t k, std::int32_t n, std::uint8_t s) {
+    std::memset(row + k, s, static_cast<std::size_t>(n));
+  }
+  static void Run(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels, std::int32_t n) {
+    std::memcpy(row + k, pixels, static_cast<std::size_t>(n));
+  }
+};
+
+struct RopOp : PerColumn<RopOp> {
+  explicit RopOp(const PATSPAN& span) : table(span.table) {}
+  void Put(std::uint8_t* row, std::int32_t k, std::uint8_t s) const {
+    row[k] = table[color::RopIndex(s, row[k])];
+  }
+  const std::uint8_t* table;
+};
+
+struct TblOp : PerColumn<TblOp> {
+  explicit TblOp(const PATSPAN& span) : table(span.table) {}
+  void Put(std::uint8_t* row, std::int32_t k, std::uint8_t s) const { row[k] = table[s]; }
+  void Fill(std::uint8_t* row, std::int32_t k, std::int32_t n, std::uint8_t s) const {
+    std::memset(row + k, table[s], static_cast<std::size_t>(n));
+  }
+  const std::uint8_t* table;
+};
+
+// Column k stands on absolute destination column x + clipLeft + k in both
+// directions; bit 7 - (column mod 8) of the row's byte lets it be written.
+struct StippleOp : PerColumn<StippleOp> {
+  explicit StippleOp(const PATSPAN& span)
+      : bits(static_cast<std::uint8_t>(span.stipple)),
+        phase(static_cast<std::uint32_t>(span.x) + static_cast<std::uint32_t>(span.clipLeft)) {}
+  bool Draws() const { return bits != 0; }
+  static void NextRow(PATSPAN& span) { span.stipple = std::rotr(span.stipple, 8); }
+  void Put(std::uint8_t* row, std::int32_t k, std::uint8_t s) const {
+    const std::uint32_t column = phase + static_cast<std::uint32_t>(k);
+    if ((bits >> (7 - (column & 7))) & 1) row[k] = s;
+  }
+  std::uint8_t bits;
+  std::uint32_t phase;
+};
+
+// Only the pattern's shape counts: the source pixel is never looked at.
+struct ShadeOp : PerColumn<ShadeOp> {
+  explicit ShadeOp(const PATSPAN& span) : table(span.table) {}
+  void Put(std::uint8_t* row, std::int32_t k, std::uint8_t) const { row[k] = table[row[k]]; }
+  const std::uint8_t* table;
+};
+
+}  // namespace kelvo::draw

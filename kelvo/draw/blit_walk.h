@@ -1,0 +1,258 @@
+// The walk shared by the thirty span blitters.
+//
+// Source rows are run-encoded. A row is a chain of runs; a run is a 32-bit
+// little-endian word, pixels skipped in its low 16 bits and pixels copied in
+// its high 16 bits, followed by the copied pixel bytes, padded so that the
+// next word starts a multiple of 4 bytes from the row's start (the row itself
+// may start anywhere). Rows are `srcStep` apart, the picture's bottom row
+// first. Nothing but the width ends a row: the walk stops once the visible
+// columns are used up and never reads a run word beyond that point.
+//
+// Columns are counted from the near edge, where the walk starts: the left
+// edge, or the right edge when mirrored. `lead` is the clip on that side.
+// A clipped row shows exactly the visible columns of the unclipped row.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "kelvo/kelvo.h"
+#include "kelvo/pattern/runs.h"
+
+namespace kelvo::draw {
+
+enum class Direction { kLeftToRight, kMirrored };
+enum class Mapping { kDirect, kScaled, kDots };
+
+// How one source pixel of a scaled row covers destination columns.
+enum class Step { kShrink, kEnlarge, kDot };
+
+class RunCursor {
+ public:
+  explicit RunCursor(const std::uint8_t* row) : row_(row), run_(pattern::ReadRun(row, 0)) {}
+  const pattern::Run& run() const { return run_; }
+  const std::uint8_t* Pixels() const { return row_ + pattern::PixelsOffset(offset_); }
+  void Next() {
+    offset_ = pattern::NextRunOffset(offset_, run_.copy, 1);
+    run_ = pattern::ReadRun(row_, offset_);
+  }
+
+ private:
+  const std::uint8_t* row_;
+  std::size_t offset_ = 0;
+  pattern::Run run_;
+};
+
+// Turns columns counted from the near edge into columns counted from the
+// row's first visible byte.
+template <class Op, Direction D>
+struct RowWriter {
+  void Put(std::int32_t j, std::uint8_t s) const {
+    if constexpr (D == Direction::kLeftToRight) {
+      op.Put(row, j, s);
+    } else {
+      op.Put(row, width - 1 - j, s);
+    }
+  }
+  // Columns [from, to) show pixel s.
+  void Fill(std::int32_t from, std::int32_t to, std::uint8_t s) const {
+    if constexpr (D == Direction::kLeftToRight) {
+      op.Fill(row, from, to - from, s);
+    } else {
+      op.Fill(row, width - to, to - from, s);
+    }
+  }
+  void Run(std::int32_t j, const std::uint8_t* pixels, std::int32_t n) const {
+    if constexpr (D == Direction::kLeftToRight) {
+      op.Run(row, j, pixels, n);
+    } else {
+      for (std::int32_t i = 0; i < n; ++i) op.Put(row, width - 1 - j - i, pixels[i]);
+    }
+  }
+
+  const Op& op;
+  std::uint8_t* row;
+  std::int32_t width;
+};
+
+// Moves to the first run word whose pixels reach past the `lead` clipped
+// columns and returns where its copied pixels start, counted from the clip
+// edge: negative when the clip cuts into them.
+inline std::int64_t FirstVisibleRun(RunCursor& cursor, std::int32_t lead) {
+  std::int64_t total = 0;
+  while (total + cursor.run().skip + cursor.run().copy < lead) {
+    total += cursor.run().skip + cursor.run().copy;
+    cursor.Next();
+  }
+  return total + cursor.run().skip - lead;
+}
+
+template <class Op, Direction D>
+void DirectRow(const RowWriter<Op, D>& out, RunCursor cursor, std::int32_t lead) {
+  std::int32_t remaining = out.width;
+  const std::int64_t start = lead > 0 ? FirstVisibleRun(cursor, lead) : cursor.run().skip;
+  if (start >= remaining) return;
+  const std::int64_t dropped = std::max<std::int64_t>(-start, 0);
+  auto j = static_cast<std::int32_t>(std::max<std::int64_t>(start, 0));
+  remaining -= j;
+  const std::uint8_t* pixels = cursor.Pixels() + dropped;
+  auto copy = static_cast<std::int32_t>(cursor.run().copy - dropped);
+  for (;;) {
+    if (copy >= remaining) {
+      out.Run(j, pixels, remaining);
+      return;
+    }
+    out.Run(j, pixels, copy);
+    j += copy;
+    remaining -= copy;
+    cursor.Next();
+    const auto skip = static_cast<std::int32_t>(cursor.run().skip);
+    if (skip >= remaining) return;
+    j += skip;
+    remaining -= skip;
+    pixels = cursor.Pixels();
+    copy = static_cast<std::int32_t>(cursor.run().copy);
+  }
+}
+
+// The pixels of a run that lie before the near edge, from position p (in
+// 1/256 columns, p < 0). A shrunk pixel or a dot shows only once its position
+// has reached column 0; an enlarged pixel shows while its block reaches past it.
+template <Step S>
+std::int64_t HiddenPixels(std::int64_t p, std::int64_t scaleX) {
+  if constexpr (S == Step::kEnlarge) {
+    return -p / scaleX;
+  } else {
+    return (-p + scaleX - 1) / scaleX;
+  }
+}
+
+// Shrinking, a run can start on the column where the previous run ended, and
+// its first pixel then takes that column. So the column a run reached last is
+// held back until the next run starts elsewhere or the row ends: each column
+// is written once, which matters to operations that read the destination.
+struct HeldColumn {
+  template <class Op, Direction D>
+  void WriteTo(const RowWriter<Op, D>& out) const {
+    if (column >= 0) out.Put(column, pixel);
+  }
+  std::int32_t column = -1;
+  std::uint8_t pixel = 0;
+};
+
+// The three run writers take a run's pixels from position p and return true
+// when the row is done; otherwise p ends after the run's last pixel.
+
+// Within a run a column takes the first pixel that reaches it. With the far
+// side clipped a later run may still land on the last visible column; with
+// it unclipped the row ends there, as the whole row does.
+template <class Op, Direction D>
+bool ShrinkRun(const RowWriter<Op, D>& out, const std::uint8_t* pixels, std::int64_t n,
+               std::int64_t& p, std::int64_t scaleX, bool farClipped, HeldColumn& held) {
+  std::int64_t last = -1;
+  for (std::int64_t i = 0; i < n; ++i, p += scaleX) {
+    const std::int64_t c = p >> 8;
+    if (c == last) continue;
+    if (c >= out.width) return true;
+    if (c != held.column) held.WriteTo(out);
+    held = {static_cast<std::int32_t>(c), pixels[i]};
+    if (c == out.width - 1 && !farClipped) return true;
+    last = c;
+  }
+  return false;
+}
+
+template <class Op, Direction D>
+bool DotRun(const RowWriter<Op, D>& out, const std::uint8_t* pixels, std::int64_t n,
+            std::int64_t& p, std::int64_t scaleX) {
+  for (std::int64_t i = 0; i < n; ++i, p += scaleX) {
+    const std::int64_t c = p >> 8;
+    if (c >= out.width) return true;
+    out.Put(static_cast<std::int32_t>(c), pixels[i]);
+  }
+  return false;
+}
+
+// Only the run's first pixel can start before the near edge.
+template <class Op, Direction D>
+bool EnlargeRun(const RowWriter<Op, D>& out, const std::uint8_t* pixels, std::int64_t n,
+                std::int64_t& p, std::int64_t scaleX) {
+  for (std::int64_t i = 0; i < n; ++i, p += scaleX) {
+    const auto c = static_cast<std::int32_t>(std::max<std::int64_t>(p >> 8, 0));
+    const std::int64_t e = (p + scaleX) >> 8;
+    if (e >= out.width) {
+      out.Fill(c, out.width, pixels[i]);
+      return true;
+    }
+    out.Fill(c, static_cast<std::int32_t>(e), pixels[i]);
+  }
+  return false;
+}
+
+// Position p counts 1/256 columns from the near edge. The row ends once p
+// passes the visible width, checked before the next run word is read.
+template <Step S, class Op, Direction D>
+void ScaledRow(const RowWriter<Op, D>& out, RunCursor cursor, std::int32_t lead, bool farClipped,
+               std::int64_t scaleX) {
+  const std::int64_t end = std::int64_t{out.width} * 256;
+  std::int64_t p = -std::int64_t{lead} * 256;
+  HeldColumn held;
+  for (;;) {
+    p += cursor.run().skip * scaleX;
+    if (p >= end) break;
+    const std::uint8_t* pixels = cursor.Pixels();
+    std::int64_t n = cursor.run().copy;
+    if (p < 0) {
+      const std::int64_t hidden = std::min(n, HiddenPixels<S>(p, scaleX));
+      p += hidden * scaleX;
+      pixels += hidden;
+      n -= hidden;
+    }
+    bool done = false;
+    if constexpr (S == Step::kShrink) {
+      done = ShrinkRun(out, pixels, n, p, scaleX, farClipped, held);
+    } else if constexpr (S == Step::kDot) {
+      done = DotRun(out, pixels, n, p, scaleX);
+    } else {
+      done = EnlargeRun(out, pixels, n, p, scaleX);
+    }
+    if (done || p >= end) break;
+    cursor.Next();
+  }
+  held.WriteTo(out);
+}
+
+template <class Op, Direction D, Mapping M>
+void BlitRow(const Op& op, const PATSPAN& span, const std::uint8_t* src, std::uint8_t* dst) {
+  constexpr bool kLeftToRight = D == Direction::kLeftToRight;
+  const std::int32_t lead = kLeftToRight ? span.clipLeft : span.clipRight;
+  const RowWriter<Op, D> out{op, dst, span.width};
+  if constexpr (M == Mapping::kDirect) {
+    DirectRow(out, RunCursor(src), lead);
+  } else {
+    const bool farClipped = (kLeftToRight ? span.clipRight : span.clipLeft) > 0;
+    const std::int64_t scaleX = span.scaleX;
+    if (scaleX <= 256) {
+      ScaledRow<Step::kShrink>(out, RunCursor(src), lead, farClipped, scaleX);
+    } else if constexpr (M == Mapping::kDots) {
+      ScaledRow<Step::kDot>(out, RunCursor(src), lead, farClipped, scaleX);
+    } else {
+      ScaledRow<Step::kEnlarge>(out, RunCursor(src), lead, farClipped, scaleX);
+    }
+  }
+}
+
+template <class Op, Direction D, Mapping M>
+void BlitSpan(PATSPAN* span) {
+  for (std::ptrdiff_t j = 0; span->rows > 0; ++j, --span->rows) {
+    const Op op(*span);
+    if (op.Draws() && span->width > 0) {
+      BlitRow<Op, D, M>(op, *span, span->src + j * span->srcStep, span->dst);
+    }
+    Op::NextRow(*span);
+    span->dst += span->dstStep;
+  }
+}
+
+}  // namespace kelvo::draw

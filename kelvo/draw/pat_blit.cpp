@@ -1,0 +1,289 @@
+// The master blitter: a draw request placed by its hot spot, clipped, set
+// upright or flipped, and drawn row mode by row mode through the span
+// blitter its flags select.
+//
+// A clipped draw is a crop of the unclipped one: in the scaled row modes
+// every visible row shows the source row it shows when nothing is clipped.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "kelvo/kelvo.h"
+#include "kelvo/pattern/store.h"
+
+namespace kelvo::draw {
+namespace {
+
+constexpr std::uint32_t kRowModeBits = 0x700;
+constexpr std::uint32_t kOperationBits = 0x1C;
+constexpr std::int64_t kLimit = std::int64_t{1} << 30;
+
+std::uint32_t RotateLeft(std::uint32_t v, int bits) {
+  bits &= 31;
+  return bits == 0 ? v : (v << bits) | (v >> (32 - bits));
+}
+std::uint32_t RotateRight(std::uint32_t v, int bits) { return RotateLeft(v, 32 - (bits & 31)); }
+
+std::uint32_t ReverseBytes(std::uint32_t v) {
+  return (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
+}
+
+int Mod(std::int64_t v, int m) { return static_cast<int>(((v % m) + m) % m); }
+
+// The operation groups that read the request's table.
+bool NeedsTable(std::uint32_t flags) {
+  const std::uint32_t group = (flags & kOperationBits) >> 2;
+  return group == 1 || group == 2 || group == 4;
+}
+
+// Everything the row modes share once the request is placed and clipped.
+struct Placement {
+  PATSPAN span;
+  PATBLITTER blit;
+  const std::uint8_t* base;  // first stored row of the visible rows
+  std::int32_t pitch;        // of the pattern
+  std::int32_t visibleRows;  // H
+  std::int32_t firstSourceRow;
+  std::int32_t sy;
+  std::int64_t x0, x1, y0, y1;
+  const KELVOSURFACE* surface;
+  bool flipped;
+};
+
+void Call(Placement& p, std::int32_t sourceRow, std::int32_t rows) {
+  p.span.src = p.base + static_cast<std::ptrdiff_t>(sourceRow) * p.pitch;
+  p.span.rows = rows;
+  p.blit(&p.span);
+}
+
+// Leaves a destination row untouched but keeps the stipple in step with it.
+void SkipRow(Placement& p) {
+  p.span.dst += p.span.dstStep;
+  p.span.stipple = RotateRight(p.span.stipple, 8);
+}
+
+// Row mode 1: the source row each visible destination row shows. Counting
+// d from the starting side of the unclipped rectangle, a shrunk row d shows
+// source row d * 256 / sy; an enlarged source row j covers the rows from
+// j * sy / 256 up to (j + 1) * sy / 256.
+std::int32_t ScaledSourceRow(std::int64_t d, std::int32_t sy) {
+  return static_cast<std::int32_t>(sy < 256 ? d * 256 / sy : (256 * (d + 1) - 1) / sy);
+}
+bool StartsItsBand(std::int64_t d, std::int32_t sy) {
+  return static_cast<std::int64_t>(ScaledSourceRow(d, sy)) * sy / 256 == d;
+}
+
+void ScaleRows(Placement& p, bool dotsOnly) {
+  const std::int32_t rows = p.span.rows;
+  const std::int64_t skip = p.span.skipRows;
+  p.span.srcStep = 0;
+  for (std::int32_t i = 0; i < rows;) {
+    const std::int64_t d = skip + i;
+    const std::int32_t source = ScaledSourceRow(d, p.sy);
+    if (dotsOnly) {
+      // Only the first row of a band is drawn; a band whose first row is clipped shows nothing.
+      if (StartsItsBand(d, p.sy)) {
+        Call(p, source, 1);
+      } else {
+        SkipRow(p);
+      }
+      ++i;
+      continue;
+    }
+    std::int32_t band = 1;
+    while (i + band < rows && ScaledSourceRow(d + band, p.sy) == source) ++band;
+    Call(p, source, band);
+    i += band;
+  }
+}
+
+void WaveRows(Placement& p, const PATDRAW& r, bool enlarged) {
+  const std::int32_t rows = p.span.rows;
+  auto amplitude = static_cast<std::int8_t>(r.waveAmplitude & 0xFF);
+  const std::int64_t period = r.wavePeriod < 0 ? -static_cast<std::int64_t>(r.wavePeriod) : r.wavePeriod;
+  const bool alternate = r.wavePeriod < 0;
+  const std::int64_t fullWidth = p.x1 - p.x0;
+  const KELVORECT& clip = p.surface->clip;
+  const std::int64_t clipWidth = clip.right - clip.left;
+  const std::int64_t offset = p.x0 - clip.left;
+  const std::int32_t rowStep = p.flipped ? p.surface->pitch : -p.surface->pitch;
+  std::uint8_t* rowBase = p.span.dst - (p.span.x + p.span.clipLeft - clip.left);
+  const std::int32_t scaledRows = enlarged ? rows * 256 / p.sy : 0;
+  p.span.dstStep = 0;
+  p.span.srcStep = 0;
+  for (std::int32_t i = 0; i < rows; ++i, rowBase += rowStep) {
+    const int index = Mod(512 * static_cast<std::int64_t>(i) / period + r.wavePhase, 256);
+    const std::int64_t shift = (SineTable[index] * amplitude) >> 7;
+    if (alternate) amplitude = static_cast<std::int8_t>(-amplitude);
+    const std::int64_t q = offset + shift;
+    const std::int64_t clipLeft = std::max<std::int64_t>(0, -q);
+    const std::int64_t clipRight = std::max<std::int64_t>(0, q + fullWidth - clipWidth);
+    const std::int64_t width = fullWidth - clipLeft - clipRight;
+    const std::int32_t source = p.firstSourceRow + (enlarged ? i * scaledRows / rows : i);
+    if (width <= 0) continue;
+    p.span.x = static_cast<std::int32_t>(p.x0 + shift);
+    p.span.clipLeft = static_cast<std::int32_t>(clipLeft);
+    p.span.clipRight = static_cast<std::int32_t>(clipRight);
+    p.span.width = static_cast<std::int32_t>(width);
+    p.span.dst = rowBase + std::max<std::int64_t>(q, 0);
+    Call(p, source, 1);
+  }
+}
+
+void RippleRows(Placement& p, const PATDRAW& r, bool enlarged) {
+  const std::int32_t rows = p.span.rows;
+  const std::int32_t H = p.visibleRows;
+  const std::int64_t height = p.y1 - p.y0;
+  std::int64_t k = (enlarged ? static_cast<std::int64_t>(H) * p.sy / 256 : H) - p.span.skipRows - 1;
+  p.span.srcStep = 0;
+  for (std::int32_t i = 0; i < rows; ++i, --k) {
+    const std::int64_t a = SineTable[Mod(256 * k / r.wavePeriod + r.wavePhase, 256)] * std::int64_t{H};
+    const std::int64_t e = SineTable[Mod(128 * k / (enlarged ? height : H), 256)];
+    const std::int64_t off = a * e / 65536;
+    const std::int64_t row = p.firstSourceRow + (enlarged ? i * 256 / p.sy : i) - off;
+    // A displaced row outside the visible rows takes the nearest visible one.
+    Call(p, static_cast<std::int32_t>(std::clamp<std::int64_t>(row, 0, H - 1)), 1);
+  }
+}
+
+}  // namespace
+}  // namespace kelvo::draw
+
+extern "C" {
+
+KELVODRAWPROC KelvoDrawProc = PatBlit;
+
+void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
+  using namespace kelvo::draw;
+  if (surface == nullptr || request == nullptr) return;
+  const PATDRAW& r = *request;
+  if (r.pattern >= static_cast<std::uint32_t>(PatMax)) return;
+  const PATSLOT* slot = kelvo::pattern::LiveSlot(static_cast<std::int32_t>(r.pattern));
+  if (slot == nullptr || slot->runs == nullptr || slot->pixelBytes > 1) return;
+
+  std::uint32_t f = r.flags & 0x7FF;
+  const std::int64_t W = slot->width;
+  const std::int64_t H = slot->visibleRows;
+  const std::int32_t rowOffset = slot->rows - slot->topSkip - slot->visibleRows;
+
+  Placement p{};
+  p.surface = surface;
+  std::int32_t sx = 256;
+  if (f & PD_SCALEX) {
+    sx = r.scaleX;
+    if (sx <= 0) return;  // no defined result
+    if (sx == 256) f &= ~static_cast<std::uint32_t>(PD_SCALEX);
+    p.x0 = r.x - std::int64_t{slot->hotX} * sx / 256;
+    p.x1 = p.x0 + W * sx / 256;
+  } else {
+    p.x0 = r.x - std::int64_t{slot->hotX};
+    p.x1 = p.x0 + W;
+  }
+  p.sy = 256;
+  if (f & PD_SCALEY) {
+    p.sy = r.scaleY;
+    if (p.sy <= 0) return;
+    if (p.sy == 256) f &= ~kRowModeBits;
+    if (p.sy < 256) f &= ~static_cast<std::uint32_t>(PD_WAVE | PD_RIPPLE);
+    p.y0 = r.y - std::int64_t{slot->hotY} * p.sy / 256;
+    p.y1 = p.y0 + H * p.sy / 256;
+  } else {
+    p.y0 = r.y - std::int64_t{slot->hotY};
+    p.y1 = p.y0 + H;
+  }
+  if (std::max({std::abs(p.x0), std::abs(p.x1), std::abs(p.y0), std::abs(p.y1)}) >= kLimit) return;
+
+  const KELVORECT& clip = surface->clip;
+  const std::int64_t L = std::max<std::int64_t>(p.x0, clip.left);
+  const std::int64_t R = std::min<std::int64_t>(p.x1, clip.right);
+  const std::int64_t T = std::max<std::int64_t>(p.y0, clip.top);
+  const std::int64_t B = std::min<std::int64_t>(p.y1, clip.bottom);
+  if (L >= R || T >= B) return;
+
+  PATSPAN& span = p.span;
+  span.x = static_cast<std::int32_t>(p.x0);
+  span.y = static_cast<std::int32_t>(p.y0);
+  span.pattern = r.pattern;
+  span.scaleX = sx;
+  span.scaleY = p.sy;
+  span.table = r.table;
+  span.width = static_cast<std::int32_t>(R - L);
+  span.rows = static_cast<std::int32_t>(B - T);
+  span.clipLeft = static_cast<std::int32_t>(L - p.x0);
+  span.clipRight = static_cast<std::int32_t>(p.x1 - R);
+  span.srcStep = slot->pitch;
+
+  p.flipped = (f & PD_FLIP) != 0;
+  std::int64_t firstRow;
+  if (p.flipped) {
+    span.skipRows = static_cast<std::int32_t>(T - p.y0);
+    firstRow = T;
+    span.dstStep = surface->pitch;
+  } else {
+    span.skipRows = static_cast<std::int32_t>(p.y1 - B);
+    firstRow = B - 1;
+    span.dstStep = -surface->pitch;
+  }
+  span.dst = surface->bits + surface->topOffset + firstRow * surface->pitch + L;
+  const bool scaledRows = (f & PD_SCALEY) != 0;
+  p.firstSourceRow = scaledRows ? static_cast<std::int32_t>(std::int64_t{span.skipRows} * 256 / p.sy)
+                                : span.skipRows;
+  p.pitch = slot->pitch;
+  p.base = slot->runs + static_cast<std::ptrdiff_t>(rowOffset) * slot->pitch;
+  p.visibleRows = static_cast<std::int32_t>(H);
+  span.src = p.base + static_cast<std::ptrdiff_t>(p.firstSourceRow) * p.pitch;
+
+  if (((f & kOperationBits) >> 2) == 3) {
+    if (r.stipple == 0xFFFFFFFFu) {
+      f &= ~static_cast<std::uint32_t>(0x4 | 0x8);
+    } else if (p.flipped) {
+      // Reversed, and phased so that row Y uses byte 3 - (Y mod 4) as upright draws do.
+      span.stipple = RotateLeft(ReverseBytes(r.stipple), 8 * Mod(-T, 4));
+    } else {
+      span.stipple = RotateLeft(r.stipple, 8 * Mod(B, 4));
+    }
+  }
+  if (NeedsTable(f) && r.table == nullptr) return;
+  p.blit = PatBlitTable[f & 63];
+
+  switch ((f & kRowModeBits) >> 8) {
+    case 0:
+      p.blit(&span);
+      break;
+    case 1:
+      ScaleRows(p, false);
+      break;
+    case 7:
+      ScaleRows(p, true);
+      break;
+    case 2:
+    case 3:
+      if (r.waveAmplitude == 0) {
+        if (((f & kRowModeBits) >> 8) == 3) {
+          ScaleRows(p, false);
+        } else {
+          p.blit(&span);
+        }
+        break;
+      }
+      if (r.wavePeriod == 0 || r.wavePeriod == INT32_MIN) break;
+      WaveRows(p, r, ((f & kRowModeBits) >> 8) == 3);
+      break;
+    case 4:
+    case 5:
+      if (r.wavePeriod <= 0) break;
+      RippleRows(p, r, ((f & kRowModeBits) >> 8) == 5);
+      break;
+    default:
+      break;
+  }
+}
+
+void PatDraw(KELVO* ctx, const PATDRAW* request) {
+  KELVOSURFACE surface;
+  if (!KelvoLock(&surface, ctx)) return;
+  KelvoDrawProc(&surface, request);
+  KelvoUnlock(ctx);
+}
+
+}  // extern "C"
