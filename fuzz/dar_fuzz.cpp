@@ -9,7 +9,6 @@
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/runs.h"
 #include "kelvo/platform/memory.h"
-#include "kelvo/platform/ui_sinks.h"
 
 namespace {
 
@@ -47,12 +46,6 @@ void WalkSlot(const PATSLOT& slot) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  kelvo::platform::SetMessageBoxSink([](std::string_view, std::string_view, std::uint32_t) {});
-  kelvo::platform::SetDebugOutputSink([](std::string_view) {});
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto* image = static_cast<std::uint8_t*>(kelvo::platform::AllocateBlock(size));

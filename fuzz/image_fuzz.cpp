@@ -8,7 +8,6 @@
 #include <string>
 
 #include "cli/indexed_image.h"
-#include "kelvo/platform/ui_sinks.h"
 
 namespace {
 
@@ -27,12 +26,6 @@ void CheckImage(const kelvo::cli::ImageResult& result) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  kelvo::platform::SetMessageBoxSink([](std::string_view, std::string_view, std::uint32_t) {});
-  kelvo::platform::SetDebugOutputSink([](std::string_view) {});
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const bool bmp = size >= 2 && ((data[0] == 'B' && data[1] == 'M') || (data[0] == 'M' && data[1] == 'B'));
