@@ -14,12 +14,7 @@ enum class Outcome { Damaged, NotIndexed, TooLarge, Read };
 
 Outcome ReadHeader(PngReadStructs& png, PngMemoryInput* input, IndexedImage* image) {
   if (setjmp(png_jmpbuf(png.png))) return Outcome::Damaged;
-  png.ReadFrom(input);
-  png_read_info(png.png, png.info);
-  if (png_get_color_type(png.png, png.info) != PNG_COLOR_TYPE_PALETTE ||
-      !png_get_valid(png.png, png.info, PNG_INFO_PLTE)) {
-    return Outcome::NotIndexed;
-  }
+  if (!ReadIndexedHeader(png, input)) return Outcome::NotIndexed;
   const png_uint_32 width = png_get_image_width(png.png, png.info);
   const png_uint_32 height = png_get_image_height(png.png, png.info);
   if (width > kMaxImageSide || height > kMaxImageSide ||

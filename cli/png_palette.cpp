@@ -11,12 +11,7 @@ enum class Outcome { Damaged, NotIndexed, Read };
 
 Outcome ReadPlte(PngReadStructs& png, PngMemoryInput* input, Palette* palette) {
   if (setjmp(png_jmpbuf(png.png))) return Outcome::Damaged;
-  png.ReadFrom(input);
-  png_read_info(png.png, png.info);
-  if (png_get_color_type(png.png, png.info) != PNG_COLOR_TYPE_PALETTE ||
-      !png_get_valid(png.png, png.info, PNG_INFO_PLTE)) {
-    return Outcome::NotIndexed;
-  }
+  if (!ReadIndexedHeader(png, input)) return Outcome::NotIndexed;
   *palette = PaletteOf(png.png, png.info);
   return Outcome::Read;
 }

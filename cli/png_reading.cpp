@@ -43,4 +43,11 @@ std::array<KELVOCOLOR, 256> PaletteOf(png_structp png, png_infop info) {
   return palette;
 }
 
+bool ReadIndexedHeader(PngReadStructs& png, PngMemoryInput* input) {
+  png.ReadFrom(input);
+  png_read_info(png.png, png.info);
+  return png_get_color_type(png.png, png.info) == PNG_COLOR_TYPE_PALETTE &&
+         png_get_valid(png.png, png.info, PNG_INFO_PLTE);
+}
+
 }  // namespace kelvo::cli

@@ -34,6 +34,11 @@ class PngReadStructs {
   png_infop info = nullptr;
 };
 
+// Starts reading `input` and reads the header; false when the image is not
+// indexed with a PLTE. Call it after the caller's setjmp: a libpng error
+// leaves through it.
+bool ReadIndexedHeader(PngReadStructs& png, PngMemoryInput* input);
+
 // The PLTE as colour-table entries (reserved 0), padded with black to 256.
 std::array<KELVOCOLOR, 256> PaletteOf(png_structp png, png_infop info);
 
