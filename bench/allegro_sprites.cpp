@@ -13,6 +13,7 @@ struct PeerSprites::State {
 
 PeerSprites::PeerSprites(const Sprite& sprite) : state_(new State{}) {
   state_->screen = create_bitmap_ex(8, 640, 480);
+  clear_to_color(state_->screen, 0);
   BITMAP* picture = create_bitmap_ex(8, sprite.width, sprite.height);
   for (int y = 0; y < sprite.height; ++y) {
     for (int x = 0; x < sprite.width; ++x) {
@@ -41,6 +42,11 @@ void PeerSprites::Draw(int x, int y) { draw_rle_sprite(state_->screen, state_->s
 void PeerSprites::DrawTranslucent(int x, int y) {
   color_map = &state_->translucency;
   draw_trans_rle_sprite(state_->screen, state_->sprite, x, y);
+}
+
+const unsigned char* PeerSprites::TranslucencyTable() const {
+  static_assert(sizeof(state_->translucency.data) == 65536);
+  return &state_->translucency.data[0][0];
 }
 
 }  // namespace kelvo::bench

@@ -7,8 +7,8 @@ namespace kelvo::bench {
 
 class PeerSprites {
  public:
-  // A 640 x 480 8-bit screen bitmap and the sprite as a run-length sprite,
-  // with a translucency map for the palette (needs StartPeer first).
+  // A 640 x 480 8-bit screen bitmap cleared to 0 and the sprite as a run-length
+  // sprite, with a translucency map for the palette (needs StartPeer first).
   explicit PeerSprites(const Sprite& sprite);
   ~PeerSprites();
   PeerSprites(const PeerSprites&) = delete;
@@ -16,6 +16,9 @@ class PeerSprites {
 
   void Draw(int x, int y);
   void DrawTranslucent(int x, int y);
+  // The translucency map as a 65536-byte table, source pixel times 256 plus
+  // destination pixel, so that both sides can draw through the same table.
+  const unsigned char* TranslucencyTable() const;
 
  private:
   struct State;

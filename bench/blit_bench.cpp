@@ -3,11 +3,11 @@
 // and a plain row-by-row memcpy of the same number of bytes.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "allegro_sprites.h"
@@ -43,7 +43,8 @@ void RegisterSprites() {
     std::vector<PATDARENTRY> entries;
     for (int i = 0; i < 3; ++i) {
       const Sprite& s = SpriteOf(i);
-      entries.push_back({s.pixels.data(), s.width, s.width, s.height, s.key, 0, 0, s.height, nullptr});
+      entries.push_back(
+          {s.pixels.data(), s.width, s.width, s.height, s.key, 0, 0, s.height, nullptr});
     }
     const bool ok = PatWriteDARFile(path.c_str(), colours.data(), entries.data(), 3) &&
                     PatEntryDARFile(0, PatMax, path.c_str()) == 3;
@@ -53,13 +54,10 @@ void RegisterSprites() {
   if (!registered) std::abort();
 }
 
+// The peer's translucency map for its palette: both sides draw through the same table.
 const std::uint8_t* RopTable() {
-  static const std::vector<std::uint8_t> table = [] {
-    std::vector<std::uint8_t> t(65536);
-    for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<std::uint8_t>((i >> 8) ^ (i & 0xFF));
-    return t;
-  }();
-  return table.data();
+  static const PeerSprites peer(SpriteOf(0));
+  return peer.TranslucencyTable();
 }
 
 void SetPixels(benchmark::State& state, const Sprite& s) {
@@ -70,9 +68,9 @@ void SetPixels(benchmark::State& state, const Sprite& s) {
 void Blit(benchmark::State& state, std::uint32_t flags, int scaleX) {
   RegisterSprites();
   const int index = static_cast<int>(state.range(0));
-  std::vector<std::uint8_t> screen(kScreenWidth * kScreenHeight, 7);
-  KELVOSURFACE surface{kScreenWidth, kScreenHeight, screen.data(), 0, kScreenWidth,
-                       {0, 0, kScreenWidth, kScreenHeight}, 1};
+  std::vector<std::uint8_t> screen(kScreenWidth * kScreenHeight, 0);
+  const KELVORECT whole{0, 0, kScreenWidth, kScreenHeight};
+  KELVOSURFACE surface{kScreenWidth, kScreenHeight, screen.data(), 0, kScreenWidth, whole, 1};
   PATDRAW request{};
   request.flags = flags;
   request.pattern = static_cast<std::uint32_t>(index);
@@ -97,10 +95,11 @@ void BM_PatBlitScaleHalf(benchmark::State& state) { Blit(state, PD_SCALEX, 128);
 
 void BM_PeerRleSpriteBlit(benchmark::State& state) {
   const Sprite& s = SpriteOf(static_cast<int>(state.range(0)));
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(s.pixels.data()),
-                                                        s.width, s.height, 8, s.width,
-                                                        SDL_PIXELFORMAT_INDEX8);
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_Surface* src =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(s.pixels.data()), s.width,
+                                         s.height, 8, s.width, SDL_PIXELFORMAT_INDEX8);
+  SDL_Surface* dst =
+      SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 8, SDL_PIXELFORMAT_INDEX8);
   SDL_SetColorKey(src, SDL_TRUE, static_cast<Uint32>(s.key));
   SDL_SetSurfaceRLE(src, 1);
   SDL_Rect at{100, 100, s.width, s.height};

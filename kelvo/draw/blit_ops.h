@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "kelvo/color/rop_index.h"
+#include "kelvo/draw/run_kernels.h"
 #include "kelvo/kelvo.h"
 
 namespace kelvo::draw {
@@ -33,21 +34,27 @@ struct PerColumn {
   const Self& Me() const { return static_cast<const Self&>(*this); }
 };
 
-struct CopyOp : PerColumn<CopyOp> {
-  explicit CopyOp(const PATSPAN&) {}
+template <void (*kCopyRun)(std::uint8_t*, const std::uint8_t*, std::size_t)>
+struct CopyWith : PerColumn<CopyWith<kCopyRun>> {
+  explicit CopyWith(const PATSPAN&) {}
   static void Put(std::uint8_t* row, std::int32_t k, std::uint8_t s) { row[k] = s; }
   static void Fill(std::uint8_t* row, std::int32_t k, std::int32_t n, std::uint8_t s) {
     std::memset(row + k, s, static_cast<std::size_t>(n));
   }
   static void Run(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels, std::int32_t n) {
-    std::memcpy(row + k, pixels, static_cast<std::size_t>(n));
+    kCopyRun(row + k, pixels, static_cast<std::size_t>(n));
   }
 };
+using CopyOp = CopyWith<CopyRunInline>;
+using MaskedCopyOp = CopyWith<CopyRunMasked>;
 
 struct RopOp : PerColumn<RopOp> {
   explicit RopOp(const PATSPAN& span) : table(span.table) {}
   void Put(std::uint8_t* row, std::int32_t k, std::uint8_t s) const {
     row[k] = table[color::RopIndex(s, row[k])];
+  }
+  void Run(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels, std::int32_t n) const {
+    RopRun(row + k, pixels, static_cast<std::size_t>(n), table);
   }
   const std::uint8_t* table;
 };

@@ -89,7 +89,9 @@ inline std::int64_t FirstVisibleRun(RunCursor& cursor, std::int32_t lead) {
 }
 
 template <class Op, Direction D>
-void DirectRow(const RowWriter<Op, D>& out, RunCursor cursor, std::int32_t lead) {
+[[gnu::always_inline]] inline void DirectRow(const RowWriter<Op, D>& out, const std::uint8_t* row,
+                                             std::int32_t lead) {
+  RunCursor cursor(row);
   std::int32_t remaining = out.width;
   const std::int64_t start = lead > 0 ? FirstVisibleRun(cursor, lead) : cursor.run().skip;
   if (start >= remaining) return;
@@ -193,8 +195,9 @@ bool EnlargeRun(const RowWriter<Op, D>& out, const std::uint8_t* pixels, std::in
 // Position p counts 1/256 columns from the near edge. The row ends once p
 // passes the visible width, checked before the next run word is read.
 template <Step S, class Op, Direction D>
-void ScaledRow(const RowWriter<Op, D>& out, RunCursor cursor, std::int32_t lead, bool farClipped,
-               std::int64_t scaleX) {
+void ScaledRow(const RowWriter<Op, D>& out, const std::uint8_t* row, std::int32_t lead,
+               bool farClipped, std::int64_t scaleX) {
+  RunCursor cursor(row);
   const std::int64_t end = std::int64_t{out.width} * 256;
   std::int64_t p = -std::int64_t{lead} * 256;
   HeldColumn held;
@@ -223,36 +226,52 @@ void ScaledRow(const RowWriter<Op, D>& out, RunCursor cursor, std::int32_t lead,
   held.WriteTo(out);
 }
 
-template <class Op, Direction D, Mapping M>
-void BlitRow(const Op& op, const PATSPAN& span, const std::uint8_t* src, std::uint8_t* dst) {
+// What every row of a span shares.
+struct RowShape {
+  std::int32_t width;
+  std::int32_t lead;  // columns clipped on the near side
+  bool farClipped;    // columns clipped on the far side
+  std::int64_t scaleX;
+};
+
+template <Direction D>
+RowShape ShapeOf(const PATSPAN& span) {
   constexpr bool kLeftToRight = D == Direction::kLeftToRight;
-  const std::int32_t lead = kLeftToRight ? span.clipLeft : span.clipRight;
-  const RowWriter<Op, D> out{op, dst, span.width};
+  return {span.width, kLeftToRight ? span.clipLeft : span.clipRight,
+          (kLeftToRight ? span.clipRight : span.clipLeft) > 0, span.scaleX};
+}
+
+// Inlined into the row loop so that the walk's state stays in registers.
+template <class Op, Direction D, Mapping M>
+[[gnu::always_inline]] inline void BlitRow(const Op& op, const RowShape& shape,
+                                           const std::uint8_t* src, std::uint8_t* dst) {
+  const RowWriter<Op, D> out{op, dst, shape.width};
   if constexpr (M == Mapping::kDirect) {
-    DirectRow(out, RunCursor(src), lead);
+    DirectRow(out, src, shape.lead);
+  } else if (shape.scaleX <= 256) {
+    ScaledRow<Step::kShrink>(out, src, shape.lead, shape.farClipped, shape.scaleX);
+  } else if constexpr (M == Mapping::kDots) {
+    ScaledRow<Step::kDot>(out, src, shape.lead, shape.farClipped, shape.scaleX);
   } else {
-    const bool farClipped = (kLeftToRight ? span.clipRight : span.clipLeft) > 0;
-    const std::int64_t scaleX = span.scaleX;
-    if (scaleX <= 256) {
-      ScaledRow<Step::kShrink>(out, RunCursor(src), lead, farClipped, scaleX);
-    } else if constexpr (M == Mapping::kDots) {
-      ScaledRow<Step::kDot>(out, RunCursor(src), lead, farClipped, scaleX);
-    } else {
-      ScaledRow<Step::kEnlarge>(out, RunCursor(src), lead, farClipped, scaleX);
-    }
+    ScaledRow<Step::kEnlarge>(out, src, shape.lead, shape.farClipped, shape.scaleX);
   }
 }
 
 template <class Op, Direction D, Mapping M>
 void BlitSpan(PATSPAN* span) {
-  for (std::ptrdiff_t j = 0; span->rows > 0; ++j, --span->rows) {
-    const Op op(*span);
-    if (op.Draws() && span->width > 0) {
-      BlitRow<Op, D, M>(op, *span, span->src + j * span->srcStep, span->dst);
-    }
-    Op::NextRow(*span);
-    span->dst += span->dstStep;
+  // The rows are walked on a copy: stores through the destination could
+  // otherwise alias the record and force its fields to be reloaded per run.
+  PATSPAN walk = *span;
+  const RowShape shape = ShapeOf<D>(walk);
+  const std::uint8_t* src = walk.src;
+  for (; walk.rows > 0; --walk.rows) {
+    const Op op(walk);
+    if (op.Draws() && shape.width > 0) BlitRow<Op, D, M>(op, shape, src, walk.dst);
+    Op::NextRow(walk);
+    walk.dst += walk.dstStep;
+    src += walk.srcStep;
   }
+  *span = walk;
 }
 
 }  // namespace kelvo::draw

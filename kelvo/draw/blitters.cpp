@@ -24,7 +24,14 @@ constexpr Mapping kDots = Mapping::kDots;
 
 extern "C" {
 
-void BlitCopy(PATSPAN* span) { BlitSpan<CopyOp, kLtr, kDirect>(span); }
+void BlitCopy(PATSPAN* span) {
+  static const bool masked = kelvo::draw::HasMaskedCopy();
+  if (masked) {
+    BlitSpan<kelvo::draw::MaskedCopyOp, kLtr, kDirect>(span);
+  } else {
+    BlitSpan<CopyOp, kLtr, kDirect>(span);
+  }
+}
 void BlitCopyMirror(PATSPAN* span) { BlitSpan<CopyOp, kMirror, kDirect>(span); }
 void BlitCopyScale(PATSPAN* span) { BlitSpan<CopyOp, kLtr, kScaled>(span); }
 void BlitCopyScaleMirror(PATSPAN* span) { BlitSpan<CopyOp, kMirror, kScaled>(span); }

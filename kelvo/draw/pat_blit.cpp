@@ -166,7 +166,9 @@ void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
   const std::int64_t H = slot->visibleRows;
   const std::int32_t rowOffset = slot->rows - slot->topSkip - slot->visibleRows;
 
-  Placement p{};
+  // Every field is set below before it is read; only the span starts zeroed.
+  Placement p;
+  p.span = PATSPAN{};
   p.surface = surface;
   std::int32_t sx = 256;
   if (f & PD_SCALEX) {

@@ -1,0 +1,21 @@
+#include "kelvo/draw/run_kernels.h"
+
+namespace kelvo::draw {
+
+bool HasMaskedCopy() {
+#ifdef KELVO_X86_BLIT
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2");
+#else
+  return false;
+#endif
+}
+
+#ifndef KELVO_X86_BLIT
+// Never chosen without the masked stores; defined so that the blitters link.
+void CopyRunMasked(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+  CopyRunInline(to, from, n);
+}
+#endif
+
+}  // namespace kelvo::draw

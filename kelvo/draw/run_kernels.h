@@ -1,0 +1,108 @@
+// Whole runs of opaque pixels at once: the inner steps of the 1:1 copy and
+// ROP blitters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace kelvo::draw {
+
+// Runs are mostly short, where a library call costs more than the copy:
+// blocks of fixed size, the last one overlapping what is already copied.
+[[gnu::always_inline]] inline void CopyRunInline(std::uint8_t* to, const std::uint8_t* from,
+                                                 std::size_t n) {
+  const auto ends = [&](auto block) {
+    std::memcpy(to, from, block);
+    std::memcpy(to + n - block, from + n - block, block);
+  };
+  if (n >= 32) {
+    if (n > 256) {
+      std::memcpy(to, from, n);
+      return;
+    }
+    for (std::size_t i = 0; i + 32 < n; i += 32) std::memcpy(to + i, from + i, 32);
+    std::memcpy(to + n - 32, from + n - 32, 32);
+  } else if (n >= 16) {
+    ends(std::integral_constant<std::size_t, 16>{});
+  } else if (n >= 8) {
+    ends(std::integral_constant<std::size_t, 8>{});
+  } else if (n >= 4) {
+    ends(std::integral_constant<std::size_t, 4>{});
+  } else if (n >= 2) {
+    ends(std::integral_constant<std::size_t, 2>{});
+  } else if (n == 1) {
+    *to = *from;
+  }
+}
+
+#ifdef __SSE2__
+// The first kCount pixels of source and destination bytes: the table
+// indices (source byte high, destination byte low) are made by interleaving
+// the bytes, so each pixel costs a shift, a table load and a store.
+template <int kCount>
+inline void RopLookups(std::uint8_t* to, __m128i source, __m128i destination,
+                       const std::uint8_t* table) {
+  const __m128i low = _mm_unpacklo_epi8(destination, source);
+  const __m128i high = _mm_unpackhi_epi8(destination, source);
+  std::uint64_t words[4] = {
+      static_cast<std::uint64_t>(_mm_cvtsi128_si64(low)),
+      static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(low, low))),
+      static_cast<std::uint64_t>(_mm_cvtsi128_si64(high)),
+      static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(high, high)))};
+#pragma GCC unroll 16
+  for (int b = 0; b < kCount; ++b) {
+    to[b] = table[words[b / 4] & 0xFFFF];
+    words[b / 4] >>= 16;
+  }
+}
+
+template <int kCount>
+inline __m128i LoadPixels(const std::uint8_t* p) {
+  if constexpr (kCount == 16) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  } else if constexpr (kCount == 8) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  } else {
+    static_assert(kCount == 4);
+    std::int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+  }
+}
+
+template <int kCount>
+inline void RopBlock(std::uint8_t* to, const std::uint8_t* from, const std::uint8_t* table) {
+  RopLookups<kCount>(to, LoadPixels<kCount>(from), LoadPixels<kCount>(to), table);
+}
+#endif
+
+[[gnu::always_inline]] inline void RopRun(std::uint8_t* to, const std::uint8_t* from, std::size_t n,
+                                          const std::uint8_t* table) {
+#ifdef __SSE2__
+  for (; n >= 16; n -= 16, to += 16, from += 16) RopBlock<16>(to, from, table);
+  if (n >= 8) {
+    RopBlock<8>(to, from, table);
+    n -= 8, to += 8, from += 8;
+  }
+  if (n >= 4) {
+    RopBlock<4>(to, from, table);
+    n -= 4, to += 4, from += 4;
+  }
+#endif
+  for (std::size_t i = 0; i < n; ++i) to[i] = table[from[i] * 256u + to[i]];
+}
+
+// With byte-masked loads and stores a run of any length is whole blocks and
+// one masked block, so varying run lengths cost no mispredicted branches.
+void CopyRunMasked(std::uint8_t* to, const std::uint8_t* from, std::size_t n);
+
+// True when this processor has the masked loads and stores.
+bool HasMaskedCopy();
+
+}  // namespace kelvo::draw

@@ -1,0 +1,71 @@
+// The whole-run steps of the copy and ROP blitters, for every run length
+// that takes a different path: exact bytes inside the run, none outside.
+#include "kelvo/draw/run_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace kelvo::draw {
+namespace {
+
+constexpr std::size_t kGuard = 80;
+constexpr std::uint8_t kGuardByte = 0xA5;
+
+std::vector<std::uint8_t> Pixels(std::size_t n, unsigned seed) {
+  std::vector<std::uint8_t> p(n);
+  for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(seed + 37 * i + (i >> 3));
+  return p;
+}
+
+// A run of n bytes placed at an odd offset inside guard bytes, so unaligned
+// blocks and stores past either end would show.
+struct GuardedRow {
+  explicit GuardedRow(std::size_t n, unsigned seed) : bytes(n + 2 * kGuard + 1, kGuardByte) {
+    const std::vector<std::uint8_t> p = Pixels(n, seed);
+    std::copy(p.begin(), p.end(), bytes.begin() + kGuard + 1);
+  }
+  std::uint8_t* run() { return bytes.data() + kGuard + 1; }
+  void ExpectGuardsUntouched(std::size_t n) const {
+    for (std::size_t i = 0; i <= kGuard; ++i) ASSERT_EQ(bytes[i], kGuardByte) << "before, n " << n;
+    for (std::size_t i = kGuard + 1 + n; i < bytes.size(); ++i) {
+      ASSERT_EQ(bytes[i], kGuardByte) << "after, n " << n;
+    }
+  }
+  std::vector<std::uint8_t> bytes;
+};
+
+TEST(RunKernels, CopiesCopyExactlyTheRun) {
+  std::vector<void (*)(std::uint8_t*, const std::uint8_t*, std::size_t)> copies = {CopyRunInline};
+  if (HasMaskedCopy()) copies.push_back(CopyRunMasked);
+  for (auto copy : copies) {
+    for (std::size_t n = 0; n <= 300; ++n) {
+      const std::vector<std::uint8_t> source = Pixels(n, 3);
+      GuardedRow row(n, 200);
+      copy(row.run(), source.data(), n);
+      ASSERT_TRUE(std::equal(source.begin(), source.end(), row.run())) << "n " << n;
+      row.ExpectGuardsUntouched(n);
+    }
+  }
+}
+
+TEST(RunKernels, RopLooksEveryPairUpAndWritesOnlyTheRun) {
+  std::vector<std::uint8_t> table(65536);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    table[i] = static_cast<std::uint8_t>((i >> 8) * 7 + (i & 0xFF) * 13 + 1);
+  }
+  for (std::size_t n = 0; n <= 70; ++n) {
+    const std::vector<std::uint8_t> source = Pixels(n, 9);
+    GuardedRow row(n, 101);
+    const std::vector<std::uint8_t> before(row.run(), row.run() + n);
+    RopRun(row.run(), source.data(), n, table.data());
+    for (std::size_t i = 0; i < n; ++i) {
+      ASSERT_EQ(row.run()[i], table[source[i] * 256u + before[i]]) << "n " << n << " pixel " << i;
+    }
+    row.ExpectGuardsUntouched(n);
+  }
+}
+
+}  // namespace
+}  // namespace kelvo::draw
