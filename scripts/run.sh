@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and makes a 50% translucent ROP table for
-# the bundled palette (or the palette given) with the command-line tool.
+# Installs what is needed, builds Tintora and starts it on the bundled
+# sample archive, or on the archive given.
 set -euo pipefail
+# A path given relative to where we were called from stays valid after the cd.
+archive=${1:+$(realpath -m "$1")}
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/release -j "$(nproc)" --target kelvo-cli
-
-palette=${1:-data/palettes/colour-cube.pal}
-mkdir -p out
-build/release/cli/kelvo rop "$palette" --opacity 50 -o out/HALF.ROP
-echo "wrote out/HALF.ROP (65536 bytes) from $palette"
+cmake --build build/release -j "$(nproc)" --target tintora
+exec build/release/app/qt/tintora "${archive:-data/samples/sample.DAR}"

@@ -29,7 +29,9 @@ echo "== fuzz"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKELVO_FUZZ=ON -DKELVO_TESTS=OFF -DKELVO_BENCH=OFF
-cmake --build build/fuzz -j "$jobs"
+targets=()
+for corpus in fuzz/corpus/*/; do targets+=("$(basename "$corpus")_fuzz"); done
+cmake --build build/fuzz -j "$jobs" --target "${targets[@]}"
 seconds=${KELVO_FUZZ_SECONDS:-30}
 for corpus in fuzz/corpus/*/; do
   name=$(basename "$corpus")

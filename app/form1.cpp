@@ -1,0 +1,283 @@
+#include "app/form1.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "kelvo/platform/display.h"
+
+namespace tintora {
+namespace {
+
+namespace platform = kelvo::platform;
+
+constexpr std::uint8_t kBlackBackground = 0;
+constexpr std::uint8_t kWhiteBackground = 255;
+constexpr std::uint32_t kBlack = 0;
+// OK and Cancel.
+constexpr std::uint32_t kOkCancel = 1;
+constexpr const char* kVersionMessage = "TINTORA Ver1.04 \n\n8-bit palette ROP tool";
+
+// Margins of the layout: 6 pixels right of the frames and below the second,
+// 23 between the frames, Label4 16 above the second frame, and a 1-pixel
+// border between a frame and its picture.
+constexpr int kRightMargin = 6;
+constexpr int kVerticalMargins = 29;
+constexpr int kFrameGap = 23;
+constexpr int kLabelAbove = 16;
+constexpr int kBorders = 2;
+// A window whose width less the frames' left and this is at most kSmallFrame
+// is left as it is, unless the frames are taller than kSmallFrame.
+constexpr int kNarrowWindow = 15;
+constexpr int kSmallFrame = 64;
+// A frame never gets smaller than this, so that the picture inside it, its
+// bitmap and the surface sized to it keep at least one pixel each way.
+constexpr int kMinFrame = kBorders + 1;
+
+// A surface that was never sized (no archive opened yet, or the platform
+// refused it) is neither drawn into nor presented.
+bool HasSurface(const KELVO& context) { return context.width > 0 && context.height > 0; }
+
+void ClearAndDraw(KELVO& context, std::uint8_t background, const PATDRAW& request) {
+  if (!HasSurface(context)) return;
+  KelvoClear(&context, background);
+  PatDraw(&context, &request);
+}
+
+void Present(KELVO& context, KELVODC dc, int x, int y) {
+  if (HasSurface(context)) KelvoPresent(&context, dc, x, y);
+}
+
+// The whole text as a decimal integer, else -1.
+int ParseOpacity(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc{} && stop == end ? value : -1;
+}
+
+std::uint32_t SystemColor(const KELVOCOLOR& color) {
+  return color.red + color.green * 256u + color.blue * 65536u;
+}
+
+}  // namespace
+
+TForm1::TForm1(Form1View& view) : view_(view) {
+  FormCreate();
+  KelvoInit(&ViewContext);
+  KelvoInit(&SampleContext);
+}
+
+TForm1::~TForm1() {
+  if (SampleContext.self == &SampleContext) KelvoEnd(&SampleContext);
+  if (ViewContext.self == &ViewContext) KelvoEnd(&ViewContext);
+  FormDestroy();
+  if (PaletteHandle != nullptr) platform::DeletePalette(PaletteHandle);
+}
+
+void TForm1::FormCreate() {
+  KelvoInit(&ViewContext);
+  KelvoInit(&SampleContext);
+  RopTable = CreateRop();
+  RopInit(RopTable);
+  view_.MakeBitmapDib8(Picture::Image1);
+  view_.MakeBitmapDib8(Picture::Image2);
+  PatternCount = -1;
+  view_.HideTab(TabSheet::TabSheet2);
+  view_.HideTab(TabSheet::TabSheet3);
+}
+
+void TForm1::FormDestroy() {
+  DeleteRop(RopTable);
+  RopTable = nullptr;
+  PatFreeAll(0);
+}
+
+void TForm1::Button1Click() {
+  if (PatternCount == -1) return;
+  const std::int32_t opacity = view_.Position(UpDown::UD2);
+  if (view_.IsChecked(CheckBox::CheckBox2)) {
+    GrayScaleRop(ViewContext.colors, RopTable, 0, 255, 0, 255);
+  } else {
+    TranslucentRop(ViewContext.colors, RopTable, 0, 255, opacity);
+  }
+  DrawPreview();
+}
+
+void TForm1::ToolButton2Click() {
+  std::string fileName;
+  if (view_.RunDialog(Dialog::SD1, &fileName)) WriteRopToFile(RopTable, fileName.c_str());
+}
+
+void TForm1::N1Click() { view_.ShowMessage(kVersionMessage); }
+
+void TForm1::Exit1Click() { view_.Close(); }
+
+void TForm1::Edit2Exit() {
+  const int opacity = ParseOpacity(view_.Edit2Text());
+  if (opacity < 0 || opacity > 100) view_.SetEdit2Text("100");
+}
+
+void TForm1::TB1Change() {
+  view_.SetPosition(UpDown::UD2, static_cast<std::int16_t>(view_.TrackBarPosition()));
+}
+
+void TForm1::CheckBox2Click() {
+  const bool enabled = !view_.IsChecked(CheckBox::CheckBox2);
+  for (OpacityControl control : {OpacityControl::Edit2, OpacityControl::UD2, OpacityControl::TB1}) {
+    view_.SetEnabled(control, enabled);
+  }
+}
+
+void TForm1::PageControl1Changing() { view_.SetActivePage(TabSheet::TabSheet1); }
+
+void TForm1::PageControl1Change() { view_.SetActivePage(TabSheet::TabSheet1); }
+
+void TForm1::ToolButton1Click() {
+  std::string fileName;
+  if (!view_.RunDialog(Dialog::OD1, &fileName)) return;
+  // The old archive goes before the new file is read, so a failed open leaves no patterns.
+  PatFreeAll(0);
+  PatternCount = PatEntryDARFile(0, PatMax, fileName.c_str());
+  if (PatternCount == 0) {
+    view_.MessageBox("DAR read Err\n", "ERR\n", kOkCancel);
+    return;
+  }
+  RopInit(RopTable);
+  const Place image1 = view_.PlaceOf(Control::Image1);
+  const Place image2 = view_.PlaceOf(Control::Image2);
+  SizeSurfaces(image1.width, image1.height, image2.width, image2.height);
+  view_.SetMax(UpDown::UD1, static_cast<std::int16_t>(PatternCount - 1));
+  view_.SetPosition(UpDown::UD2, 100);
+  view_.SetTrackBarPosition(100);
+  RealizePalettes();
+  DrawPreview();
+  view_.Invalidate();
+}
+
+void TForm1::Edit1Change() {
+  RealizePalettes();
+  DrawPreview();
+}
+
+void TForm1::CheckBox1Click() {
+  RealizePalettes();
+  DrawPreview();
+}
+
+void TForm1::UpDown1Click() { DrawPaletteSwatch(view_.Position(UpDown::UpDown1)); }
+
+void TForm1::FormPaint() {
+  if (PatternCount != -1) {
+    RealizePalettes();
+    DrawPreview();
+  }
+  DrawPaletteSwatch(view_.Position(UpDown::UpDown1));
+}
+
+void TForm1::FormResize() {
+  const Place bevel1 = view_.PlaceOf(Control::Bevel1);
+  const int left = bevel1.left;
+  const int top = bevel1.top;
+  const int clientWidth = view_.ClientWidth();
+  const int clientHeight = view_.ClientHeight();
+  if (clientWidth < left && clientHeight < top) {
+    view_.SetClientWidth(left);
+    return;
+  }
+  if (clientWidth - left - kNarrowWindow <= kSmallFrame && bevel1.height <= kSmallFrame) return;
+
+  const int frameWidth = std::max(clientWidth - (left + kRightMargin), kMinFrame);
+  const int frameHeight = std::max((clientHeight - (top + kVerticalMargins)) / 2, kMinFrame);
+  view_.SetWidth(Control::Bevel1, frameWidth);
+  view_.SetWidth(Control::Bevel2, frameWidth);
+  view_.SetHeight(Control::Bevel1, frameHeight);
+  view_.SetHeight(Control::Bevel2, frameHeight);
+  const int secondTop = frameHeight + top + kFrameGap;
+  view_.SetTop(Control::Bevel2, secondTop);
+  view_.SetTop(Control::Image2, secondTop);
+  view_.SetTop(Control::Label4, secondTop - kLabelAbove);
+
+  const int pictureWidth = frameWidth - kBorders;
+  const int pictureHeight = frameHeight - kBorders;
+  view_.SetWidth(Control::Image1, pictureWidth);
+  view_.SetWidth(Control::Image2, pictureWidth);
+  view_.SetHeight(Control::Image1, pictureHeight);
+  view_.SetHeight(Control::Image2, pictureHeight);
+  view_.SetBitmapWidth(Picture::Image1, pictureWidth);
+  view_.SetBitmapWidth(Picture::Image2, pictureWidth);
+  view_.SetBitmapHeight(Picture::Image1, pictureHeight);
+  view_.SetBitmapHeight(Picture::Image2, pictureHeight);
+
+  if (PatternCount == -1) return;
+  KelvoInit(&ViewContext);
+  KelvoInit(&SampleContext);
+  SizeSurfaces(view_.BitmapWidth(Picture::Image1), view_.BitmapHeight(Picture::Image1),
+               view_.BitmapWidth(Picture::Image2), view_.BitmapHeight(Picture::Image2));
+  RealizePalettes();
+  DrawPreview();
+}
+
+void TForm1::DrawPreview() {
+  const std::uint8_t background =
+      view_.IsChecked(CheckBox::CheckBox1) ? kWhiteBackground : kBlackBackground;
+  PATDRAW request{};
+  request.pattern = static_cast<std::uint32_t>(view_.Position(UpDown::UD1));
+  ClearAndDraw(ViewContext, background, request);
+  request.flags = PD_ROP;
+  request.table = RopTable;
+  ClearAndDraw(SampleContext, background, request);
+
+  RealizePalettes();
+  Present(ViewContext, ViewDC, 0, 0);
+  Present(SampleContext, SampleDC, 0, 0);
+  const Place image1 = view_.PlaceOf(Control::Image1);
+  const Place image2 = view_.PlaceOf(Control::Image2);
+  Present(ViewContext, FormDC, image1.left, image1.top);
+  Present(SampleContext, FormDC, image2.left, image2.top);
+  DrawPaletteSwatch(view_.Position(UpDown::UpDown1));
+}
+
+void TForm1::RealizePalettes() {
+  ViewDC = view_.BitmapCanvasDC(Picture::Image1);
+  SampleDC = view_.BitmapCanvasDC(Picture::Image2);
+  FormDC = view_.WindowCanvasDC();
+  if (PaletteHandle != nullptr && KelvoNoPalette == 0) {
+    for (KELVODC dc : {ViewDC, SampleDC, FormDC}) platform::SelectPalette(dc, PaletteHandle, false);
+  }
+  for (KELVODC dc : {ViewDC, SampleDC, FormDC}) platform::RealizePalette(dc);
+}
+
+void TForm1::DrawPaletteSwatch(int index) {
+  const std::uint32_t brush = view_.SwatchBrushColor();
+  const std::uint32_t pen = view_.SwatchPenColor();
+  const Place label = view_.PlaceOf(Control::Label6);
+  // UpDown1 keeps the index within the palette; the clamp only guards the read.
+  const KELVOCOLOR& entry = ViewContext.colors[std::clamp(index, 0, 255)];
+  view_.SetSwatchBrushColor(kBlack);
+  view_.SwatchFillRect({0, 0, label.width, label.height});
+  view_.SetSwatchBrushColor(SystemColor(entry));
+  view_.SwatchRectangle({2, 2, label.width - 2, label.height - 2});
+  view_.SetSwatchBrushColor(brush);
+  view_.SetSwatchPenColor(pen);
+}
+
+void TForm1::SizeSurfaces(int viewWidth, int viewHeight, int sampleWidth, int sampleHeight) {
+  // Each KelvoSize hands out a new logical palette and leaves the one it
+  // overwrites to us; the second call's handle is the one kept.
+  const KELVOPALETTE previous = PaletteHandle;
+  KelvoSize(&ViewContext, viewWidth, viewHeight, 0, &PaletteHandle);
+  const KELVOPALETTE fromView = PaletteHandle;
+  KelvoSize(&SampleContext, sampleWidth, sampleHeight, 0, &PaletteHandle);
+  view_.SetBitmapPalette(Picture::Image1, PaletteHandle);
+  view_.SetBitmapPalette(Picture::Image2, PaletteHandle);
+  // Selecting the new handle first, so that no device context still holds
+  // one of those released below.
+  RealizePalettes();
+  if (previous != nullptr && previous != PaletteHandle) platform::DeletePalette(previous);
+  if (fromView != nullptr && fromView != PaletteHandle && fromView != previous) {
+    platform::DeletePalette(fromView);
+  }
+}
+
+}  // namespace tintora

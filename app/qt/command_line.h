@@ -1,0 +1,30 @@
+// The tool's command line:
+//   tintora [ARCHIVE]
+//   tintora --screenshot OUT.png [ARCHIVE]
+//   tintora --help
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tintora::qt {
+
+struct CommandLine {
+  enum class Action { Run, Help, Misuse };
+  Action action = Action::Run;
+  // Opened at start as if chosen in the open dialog.
+  std::optional<std::string> archive;
+  // Where to save the window as a PNG before exiting.
+  std::optional<std::string> screenshot;
+  // What was wrong, for Misuse.
+  std::string problem;
+};
+
+// The arguments after the program's name.
+CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments);
+
+extern const char kUsage[];
+
+}  // namespace tintora::qt

@@ -1,0 +1,60 @@
+#include "app/qt/message_boxes.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <iostream>
+
+namespace tintora::qt {
+namespace {
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// One line per box: a caption or text ending in a line feed would split it.
+std::string_view WithoutTrailingLineFeeds(std::string_view text) {
+  while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  return text;
+}
+
+QMessageBox::Icon IconOf(std::uint32_t style) {
+  switch (style & 0xF0) {
+    case 0x10:
+      return QMessageBox::Critical;
+    case 0x20:
+      return QMessageBox::Question;
+    case 0x30:
+      return QMessageBox::Warning;
+    case 0x40:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+int ShowBox(QWidget* parent, BoxMode mode, std::string_view text, std::string_view caption,
+            std::uint32_t style) {
+  if (mode == BoxMode::StandardError) {
+    std::cerr << WithoutTrailingLineFeeds(caption) << ": " << WithoutTrailingLineFeeds(text)
+              << '\n';
+    return kAnswerOk;
+  }
+  const bool okCancel = (style & 0x0F) == kOkCancel;
+  QMessageBox box(IconOf(style), FromUtf8(caption), FromUtf8(text),
+                  okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
+  return box.exec() == QMessageBox::Cancel ? kAnswerCancel : kAnswerOk;
+}
+
+LibraryErrorBoxes::LibraryErrorBoxes(QWidget* parent)
+    : previous_(kelvo::platform::SetMessageBoxSink(
+          [parent](std::string_view text, std::string_view caption, std::uint32_t style) {
+            ShowBox(parent, BoxMode::Modal, text, caption, style);
+          })) {}
+
+LibraryErrorBoxes::~LibraryErrorBoxes() {
+  kelvo::platform::SetMessageBoxSink(std::move(previous_));
+}
+
+}  // namespace tintora::qt

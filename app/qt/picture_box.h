@@ -1,0 +1,38 @@
+// A picture control: an 8-bit DIB section with a colour table, held in a
+// memory device context that the controller draws into, shown unscaled at
+// the control's top left corner.
+#pragma once
+
+#include <QWidget>
+
+#include "app/qt/bitmap_dc.h"
+#include "kelvo/kelvo.h"
+
+namespace tintora::qt {
+
+class PictureBox : public QWidget {
+ public:
+  explicit PictureBox(QWidget* parent);
+
+  KELVODC CanvasDC() const { return bitmap_.dc(); }
+  int BitmapWidth() const;
+  int BitmapHeight() const;
+  // Each makes a fresh zeroed bitmap with the same colour table; sizes below
+  // 1 become 1, since the platform has no empty bitmaps. Should the platform
+  // refuse the new bitmap, the old one stays.
+  void SetBitmapWidth(int width);
+  void SetBitmapHeight(int height);
+  // Copies the logical palette's entries into the colour table.
+  void SetBitmapPalette(KELVOPALETTE palette);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void MakeBitmap(int width, int height);
+
+  KELVOCOLOR colors_[256] = {};
+  BitmapDC bitmap_;
+};
+
+}  // namespace tintora::qt

@@ -1,0 +1,78 @@
+// Form1View on the Qt form: each operation the controller needs, done to
+// the real controls. Setters do not fire the controls' handlers.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/form1_view.h"
+#include "app/qt/form_controls.h"
+#include "app/qt/message_boxes.h"
+
+class QMainWindow;
+
+namespace tintora::qt {
+
+class FormCanvas;
+
+class QtForm1View : public Form1View {
+ public:
+  QtForm1View(QMainWindow& window, FormCanvas& canvas, const Form1Widgets& widgets,
+              BoxMode boxMode);
+
+  // The next run of the open dialog answers with this file without showing.
+  void PresetOpenFileName(std::string fileName) { presetOpenFileName_ = std::move(fileName); }
+
+  std::int16_t Position(UpDown upDown) const override;
+  void SetPosition(UpDown upDown, std::int16_t position) override;
+  void SetMax(UpDown upDown, std::int16_t maximum) override;
+  int TrackBarPosition() const override;
+  void SetTrackBarPosition(int position) override;
+  std::string Edit2Text() const override;
+  void SetEdit2Text(std::string_view text) override;
+  bool IsChecked(CheckBox checkBox) const override;
+  void SetEnabled(OpacityControl control, bool enabled) override;
+  void HideTab(TabSheet sheet) override;
+  void SetActivePage(TabSheet sheet) override;
+  bool RunDialog(Dialog dialog, std::string* fileName) override;
+  int MessageBox(std::string_view text, std::string_view caption, std::uint32_t flags) override;
+  void ShowMessage(std::string_view text) override;
+  void Close() override;
+  void Invalidate() override;
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  void SetClientWidth(int width) override;
+  KELVODC WindowCanvasDC() override;
+  Place PlaceOf(Control control) const override;
+  void SetWidth(Control control, int width) override;
+  void SetHeight(Control control, int height) override;
+  void SetTop(Control control, int top) override;
+  // The pictures always hold 8-bit device-independent bitmaps.
+  void MakeBitmapDib8(Picture) override {}
+  int BitmapWidth(Picture picture) const override;
+  int BitmapHeight(Picture picture) const override;
+  void SetBitmapWidth(Picture picture, int width) override;
+  void SetBitmapHeight(Picture picture, int height) override;
+  void SetBitmapPalette(Picture picture, KELVOPALETTE palette) override;
+  KELVODC BitmapCanvasDC(Picture picture) override;
+  std::uint32_t SwatchBrushColor() const override;
+  void SetSwatchBrushColor(std::uint32_t color) override;
+  std::uint32_t SwatchPenColor() const override;
+  void SetSwatchPenColor(std::uint32_t color) override;
+  void SwatchFillRect(const KELVORECT& rect) override;
+  void SwatchRectangle(const KELVORECT& rect) override;
+
+ private:
+  UpDownControl* UpDownOf(UpDown upDown) const;
+  QWidget* PageOf(TabSheet sheet) const;
+  QWidget* WidgetOf(Control control) const;
+  PictureBox* PictureOf(Picture picture) const;
+
+  QMainWindow& window_;
+  FormCanvas& canvas_;
+  Form1Widgets widgets_;
+  BoxMode boxMode_;
+  std::optional<std::string> presetOpenFileName_;
+};
+
+}  // namespace tintora::qt

@@ -1,0 +1,88 @@
+// The executable's command line, run as a user would run it.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "test_archive.h"
+
+namespace tintora::qt::testing {
+namespace {
+
+struct Finished {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+Finished RunTintora(const QStringList& arguments) {
+  QProcess process;
+  process.start(QStringLiteral(TINTORA_EXECUTABLE), arguments);
+  EXPECT_TRUE(process.waitForFinished(60000)) << "tintora did not finish";
+  return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+          process.readAllStandardError().toStdString()};
+}
+
+QString PathOf(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+// Opened at 100%, both pictures show pattern 0 whole but for its hole.
+TEST(TintoraCommandLine, ScreenshotShowsTheOpenedArchiveInBothPictures) {
+  kelvo::testing::TempDir folder;
+  WriteTestArchive(folder.path() / "test.dar");
+  const Finished run =
+      RunTintora({QStringLiteral("--screenshot"), PathOf(folder.path() / "shot.png"),
+                  PathOf(folder.path() / "test.dar")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const QImage shot(PathOf(folder.path() / "shot.png"));
+  ASSERT_FALSE(shot.isNull());
+  int pattern = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) pattern += shot.pixelColor(x, y) == kColour0 ? 1 : 0;
+  }
+  EXPECT_EQ(pattern, 2 * (kWidth0 - 1) * kHeight0);
+}
+
+struct Case {
+  const char* what;
+  std::vector<std::string> arguments;  // "@" stands for the test's folder
+  int exitCode;
+  std::string errorSays;
+};
+
+TEST(TintoraCommandLine, ProblemsAreReportedWithoutWaitingForAnyone) {
+  const std::vector<Case> cases{
+      {"a missing archive still gives a picture",
+       {"--screenshot", "@/shot.png", "@/missing.dar"},
+       0,
+       "DAR read Err"},
+      {"an unwritable picture", {"--screenshot", "@/no/such/folder/shot.png"}, 1, "shot.png"},
+      {"an unknown option", {"--colour"}, 2, "usage: tintora"},
+      {"two archives", {"a.dar", "b.dar"}, 2, "usage: tintora"},
+      {"a screenshot without a file", {"--screenshot"}, 2, "usage: tintora"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kelvo::testing::TempDir folder;
+    QStringList arguments;
+    for (std::string argument : c.arguments) {
+      if (argument.starts_with('@')) argument.replace(0, 1, folder.path().string());
+      arguments << QString::fromStdString(argument);
+    }
+    const Finished run = RunTintora(arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_NE(run.err.find(c.errorSays), std::string::npos) << run.err;
+  }
+}
+
+TEST(TintoraCommandLine, HelpGoesToStandardOutput) {
+  const Finished run = RunTintora({QStringLiteral("--help")});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("--screenshot OUT.png"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace tintora::qt::testing
