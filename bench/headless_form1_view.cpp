@@ -17,60 +17,11 @@ constexpr int kClientHeight = 447;
 
 }  // namespace
 
-// An 8-bit DIB section held by a memory device context, remade at each size.
-class HeadlessForm1View::Bitmap {
- public:
-  Bitmap(int width, int height) : dc_(platform::CreateMemoryDC()) { Make(width, height); }
-  ~Bitmap() {
-    platform::SelectBitmap(dc_, stock_);
-    platform::DeleteBitmap(bitmap_);
-    platform::DeleteDC(dc_);
-  }
-  Bitmap(const Bitmap&) = delete;
-  Bitmap& operator=(const Bitmap&) = delete;
-
-  int width() const { return width_; }
-  int height() const { return height_; }
-  KELVODC dc() const { return dc_; }
-
-  void Make(int width, int height) {
-    // 8 bits per pixel, rows bottom-up, no compression.
-    const KELVODIBHEADER header{
-        sizeof(KELVODIBHEADER), width, height, 1, 8, KELVO_BI_RGB, 0, 0, 0, 0, 0};
-    std::uint8_t* bits = nullptr;
-    KELVOBITMAP made = platform::CreateDibSection(&header, colors_, &bits);
-    if (made == nullptr) return;
-    KELVOBITMAP out = platform::SelectBitmap(dc_, made);
-    if (bitmap_ == nullptr) stock_ = out;
-    platform::DeleteBitmap(bitmap_);
-    bitmap_ = made;
-    width_ = width;
-    height_ = height;
-  }
-
-  void SetPalette(KELVOPALETTE palette) {
-    KELVOPALETTEENTRY entries[256] = {};
-    const int count = platform::GetPaletteEntries(palette, 0, 256, entries);
-    for (int i = 0; i < count; ++i) {
-      colors_[i] = {entries[i].blue, entries[i].green, entries[i].red, 0};
-    }
-    platform::SetDibColors(bitmap_, colors_);
-  }
-
- private:
-  KELVODC dc_;
-  KELVOBITMAP bitmap_ = nullptr;
-  KELVOBITMAP stock_ = nullptr;
-  int width_ = 0;
-  int height_ = 0;
-  KELVOCOLOR colors_[256] = {};
-};
-
 HeadlessForm1View::HeadlessForm1View(std::string archive)
     : archive_(std::move(archive)),
       window_(kClientWidth, kClientHeight),
-      image1_(std::make_unique<Bitmap>(kImage1.width, kImage1.height)),
-      image2_(std::make_unique<Bitmap>(kImage2.width, kImage2.height)) {}
+      image1_(kImage1.width, kImage1.height),
+      image2_(kImage2.width, kImage2.height) {}
 
 HeadlessForm1View::~HeadlessForm1View() = default;
 
@@ -109,10 +60,6 @@ tintora::Place HeadlessForm1View::PlaceOf(tintora::Control control) const {
   return control == tintora::Control::Image2 ? kImage2 : kImage1;
 }
 
-HeadlessForm1View::Bitmap& HeadlessForm1View::BitmapOf(tintora::Picture picture) const {
-  return picture == tintora::Picture::Image1 ? *image1_ : *image2_;
-}
-
 int HeadlessForm1View::BitmapWidth(tintora::Picture picture) const {
   return BitmapOf(picture).width();
 }
@@ -121,13 +68,13 @@ int HeadlessForm1View::BitmapHeight(tintora::Picture picture) const {
 }
 
 void HeadlessForm1View::SetBitmapWidth(tintora::Picture picture, int width) {
-  Bitmap& bitmap = BitmapOf(picture);
-  bitmap.Make(width, bitmap.height());
+  tintora::PictureBitmap& bitmap = BitmapOf(picture);
+  bitmap.Resize(width, bitmap.height());
 }
 
 void HeadlessForm1View::SetBitmapHeight(tintora::Picture picture, int height) {
-  Bitmap& bitmap = BitmapOf(picture);
-  bitmap.Make(bitmap.width(), height);
+  tintora::PictureBitmap& bitmap = BitmapOf(picture);
+  bitmap.Resize(bitmap.width(), height);
 }
 
 void HeadlessForm1View::SetBitmapPalette(tintora::Picture picture, KELVOPALETTE palette) {

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "app/form1_view.h"
+#include "app/picture_bitmap.h"
 #include "kelvo/platform/window.h"
 
 namespace kelvo::bench {
@@ -57,13 +57,17 @@ class HeadlessForm1View : public tintora::Form1View {
   void SwatchRectangle(const KELVORECT&) override {}
 
  private:
-  class Bitmap;
-  Bitmap& BitmapOf(tintora::Picture picture) const;
+  tintora::PictureBitmap& BitmapOf(tintora::Picture picture) {
+    return picture == tintora::Picture::Image1 ? image1_ : image2_;
+  }
+  const tintora::PictureBitmap& BitmapOf(tintora::Picture picture) const {
+    return picture == tintora::Picture::Image1 ? image1_ : image2_;
+  }
 
   std::string archive_;
   platform::HeadlessWindow window_;
-  std::unique_ptr<Bitmap> image1_;
-  std::unique_ptr<Bitmap> image2_;
+  tintora::PictureBitmap image1_;
+  tintora::PictureBitmap image2_;
   std::int16_t entry_ = 0;
   std::int16_t opacity_ = 100;
   int trackBar_ = 100;

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "app/qt/bitmap_dc.h"
+#include "app/picture_bitmap.h"
 #include "kelvo/kelvo.h"
 
 namespace tintora::qt {
@@ -15,24 +15,21 @@ class PictureBox : public QWidget {
   explicit PictureBox(QWidget* parent);
 
   KELVODC CanvasDC() const { return bitmap_.dc(); }
-  int BitmapWidth() const;
-  int BitmapHeight() const;
+  int BitmapWidth() const { return bitmap_.width(); }
+  int BitmapHeight() const { return bitmap_.height(); }
   // Each makes a fresh zeroed bitmap with the same colour table; sizes below
   // 1 become 1, since the platform has no empty bitmaps. Should the platform
   // refuse the new bitmap, the old one stays.
   void SetBitmapWidth(int width);
   void SetBitmapHeight(int height);
   // Copies the logical palette's entries into the colour table.
-  void SetBitmapPalette(KELVOPALETTE palette);
+  void SetBitmapPalette(KELVOPALETTE palette) { bitmap_.SetPalette(palette); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void MakeBitmap(int width, int height);
-
-  KELVOCOLOR colors_[256] = {};
-  BitmapDC bitmap_;
+  PictureBitmap bitmap_{1, 1};
 };
 
 }  // namespace tintora::qt

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "kelvo/platform/display.h"
+
 namespace tintora {
 
 void PrintTo(const Place& place, std::ostream* out) {
@@ -76,13 +78,13 @@ void FakeForm1View::SetTop(Control control, int top) {
 
 void FakeForm1View::SetBitmapWidth(Picture picture, int width) {
   ++layoutChanges;
-  PictureBitmap& bitmap = Bitmap(picture);
+  FakePicture& bitmap = Bitmap(picture);
   bitmap.Resize(width, bitmap.height());
 }
 
 void FakeForm1View::SetBitmapHeight(Picture picture, int height) {
   ++layoutChanges;
-  PictureBitmap& bitmap = Bitmap(picture);
+  FakePicture& bitmap = Bitmap(picture);
   bitmap.Resize(bitmap.width(), height);
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/form1_view.h"
-#include "app/picture_bitmap.h"
+#include "app/fake_picture.h"
 #include "kelvo/platform/window.h"
 
 namespace tintora {
@@ -87,8 +87,8 @@ class FakeForm1View : public Form1View {
   void SwatchFillRect(const KELVORECT& rect) override;
   void SwatchRectangle(const KELVORECT& rect) override;
 
-  PictureBitmap& Bitmap(Picture picture) { return picture == Picture::Image1 ? image1 : image2; }
-  const PictureBitmap& Bitmap(Picture picture) const {
+  FakePicture& Bitmap(Picture picture) { return picture == Picture::Image1 ? image1 : image2; }
+  const FakePicture& Bitmap(Picture picture) const {
     return picture == Picture::Image1 ? image1 : image2;
   }
   // Pixel (x, y) of the window, 0x00RRGGBB.
@@ -125,8 +125,8 @@ class FakeForm1View : public Form1View {
   std::uint32_t swatchPen = 0x000080;
   std::vector<SwatchDraw> swatchDraws;
   kelvo::platform::HeadlessWindow window{kDesignClientWidth, kDesignClientHeight};
-  PictureBitmap image1{553, 161};
-  PictureBitmap image2{553, 161};
+  FakePicture image1{553, 161};
+  FakePicture image2{553, 161};
 };
 
 }  // namespace testing

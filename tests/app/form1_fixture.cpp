@@ -69,7 +69,7 @@ void Form1Test::Open(const std::filesystem::path& path) {
 }
 
 ::testing::AssertionResult Form1Test::PictureShows(Picture picture, int pattern, int background) {
-  const PictureBitmap& bitmap = view_.Bitmap(picture);
+  const FakePicture& bitmap = view_.Bitmap(picture);
   return SameEverywhere(
       bitmap.width(), bitmap.height(), [&](int x, int y) { return bitmap.At(x, y); },
       [&](int x, int y) { return ShownIndex(pattern, background, x, y); });
