@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -139,16 +140,23 @@ void BM_MemcpyRows(benchmark::State& state) {
   SetPixels(state, s);
 }
 
-// Each over the three sprites.
-BENCHMARK(BM_PatBlitCopy)->DenseRange(0, 2);
-BENCHMARK(BM_PeerRleSpriteBlit)->DenseRange(0, 2);
-BENCHMARK(BM_PeerDrawRleSprite)->DenseRange(0, 2);
-BENCHMARK(BM_MemcpyRows)->DenseRange(0, 2);
-BENCHMARK(BM_PatBlitRop)->DenseRange(0, 2);
-BENCHMARK(BM_PeerDrawTransRleSprite)->DenseRange(0, 2);
-BENCHMARK(BM_PatBlitMirror)->DenseRange(0, 2);
-BENCHMARK(BM_PatBlitScaleDouble)->DenseRange(0, 2);
-BENCHMARK(BM_PatBlitScaleHalf)->DenseRange(0, 2);
+// Each over the three sprites. With repetitions the fastest one is reported
+// beside the median: on a shared machine it is the steadiest of the figures.
+void OverSprites(benchmark::internal::Benchmark* b) {
+  b->DenseRange(0, 2)->ComputeStatistics("min", [](const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+  });
+}
+
+BENCHMARK(BM_PatBlitCopy)->Apply(OverSprites);
+BENCHMARK(BM_PeerRleSpriteBlit)->Apply(OverSprites);
+BENCHMARK(BM_PeerDrawRleSprite)->Apply(OverSprites);
+BENCHMARK(BM_MemcpyRows)->Apply(OverSprites);
+BENCHMARK(BM_PatBlitRop)->Apply(OverSprites);
+BENCHMARK(BM_PeerDrawTransRleSprite)->Apply(OverSprites);
+BENCHMARK(BM_PatBlitMirror)->Apply(OverSprites);
+BENCHMARK(BM_PatBlitScaleDouble)->Apply(OverSprites);
+BENCHMARK(BM_PatBlitScaleHalf)->Apply(OverSprites);
 
 }  // namespace
 }  // namespace kelvo::bench

@@ -10,6 +10,7 @@
 // row need not start on an aligned address.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,10 +22,12 @@ struct Run {
   std::uint32_t copy;
 };
 
+// One word load and a shift: the walk's next address waits on the copy count.
 inline Run ReadRun(const std::uint8_t* row, std::size_t offset) {
-  std::uint8_t b[4];
-  std::memcpy(b, row + offset, 4);
-  return {b[0] | (std::uint32_t{b[1]} << 8), b[2] | (std::uint32_t{b[3]} << 8)};
+  std::uint32_t word;
+  std::memcpy(&word, row + offset, 4);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+  return {word & 0xFFFF, word >> 16};
 }
 
 constexpr std::uint32_t RunWord(std::uint32_t skip, std::uint32_t copy) {
