@@ -1,7 +1,8 @@
 // The five pixel operations of the span blitters.
 //
 // An operation writes one destination column (Put), a block of columns that
-// show one source pixel (Fill) and a 1:1 run of source pixels (Run). Columns
+// show one source pixel (Fill), a 1:1 run of source pixels (Run) and a
+// mirrored one, the last pixel in the first column (RunReversed). Columns
 // are counted from the row's first visible column. Only where a wider store
 // gives the same bytes does an operation do more than put column by column.
 #pragma once
@@ -29,6 +30,10 @@ struct PerColumn {
   void Run(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels, std::int32_t n) const {
     for (std::int32_t i = 0; i < n; ++i) Me().Put(row, k + i, pixels[i]);
   }
+  void RunReversed(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels,
+                   std::int32_t n) const {
+    for (std::int32_t i = 0; i < n; ++i) Me().Put(row, k + n - 1 - i, pixels[i]);
+  }
 
  private:
   const Self& Me() const { return static_cast<const Self&>(*this); }
@@ -39,10 +44,14 @@ struct CopyWith : PerColumn<CopyWith<kCopyRun>> {
   explicit CopyWith(const PATSPAN&) {}
   static void Put(std::uint8_t* row, std::int32_t k, std::uint8_t s) { row[k] = s; }
   static void Fill(std::uint8_t* row, std::int32_t k, std::int32_t n, std::uint8_t s) {
-    std::memset(row + k, s, static_cast<std::size_t>(n));
+    FillRun(row + k, s, static_cast<std::size_t>(n));
   }
   static void Run(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels, std::int32_t n) {
     kCopyRun(row + k, pixels, static_cast<std::size_t>(n));
+  }
+  static void RunReversed(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels,
+                          std::int32_t n) {
+    CopyRunReversed(row + k, pixels, static_cast<std::size_t>(n));
   }
 };
 using CopyOp = CopyWith<CopyRunInline>;
@@ -63,7 +72,7 @@ struct TblOp : PerColumn<TblOp> {
   explicit TblOp(const PATSPAN& span) : table(span.table) {}
   void Put(std::uint8_t* row, std::int32_t k, std::uint8_t s) const { row[k] = table[s]; }
   void Fill(std::uint8_t* row, std::int32_t k, std::int32_t n, std::uint8_t s) const {
-    std::memset(row + k, table[s], static_cast<std::size_t>(n));
+    FillRun(row + k, table[s], static_cast<std::size_t>(n));
   }
   const std::uint8_t* table;
 };

@@ -67,7 +67,7 @@ struct RowWriter {
     if constexpr (D == Direction::kLeftToRight) {
       op.Run(row, j, pixels, n);
     } else {
-      for (std::int32_t i = 0; i < n; ++i) op.Put(row, width - 1 - j - i, pixels[i]);
+      op.RunReversed(row, width - j - n, pixels, n);
     }
   }
 

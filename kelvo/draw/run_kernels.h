@@ -41,6 +41,45 @@ namespace kelvo::draw {
   }
 }
 
+// A mirrored run: to[n - 1 - i] = from[i]. Eight pixels at a time are one
+// byte-swapped word; the last block overlaps what is already copied.
+[[gnu::always_inline]] inline void CopyRunReversed(std::uint8_t* to, const std::uint8_t* from,
+                                                   std::size_t n) {
+  const auto block = [&](std::size_t i) {
+    std::uint64_t v;
+    std::memcpy(&v, from + i, 8);
+    v = __builtin_bswap64(v);
+    std::memcpy(to + n - 8 - i, &v, 8);
+  };
+  if (n < 8) {
+    for (std::size_t i = 0; i < n; ++i) to[n - 1 - i] = from[i];
+    return;
+  }
+  for (std::size_t i = 0; i + 8 < n; i += 8) block(i);
+  block(n - 8);
+}
+
+// Blocks of an enlarged pixel are mostly a few columns wide, where a library
+// call costs more than the stores: overlapping word stores up to 16 columns.
+[[gnu::always_inline]] inline void FillRun(std::uint8_t* to, std::uint8_t s, std::size_t n) {
+  const std::uint64_t v = 0x0101010101010101u * s;
+  const auto ends = [&](auto size) {
+    std::memcpy(to, &v, size);
+    std::memcpy(to + n - size, &v, size);
+  };
+  if (n > 16) {
+    std::memset(to, s, n);
+  } else if (n >= 8) {
+    ends(std::integral_constant<std::size_t, 8>{});
+  } else if (n >= 4) {
+    ends(std::integral_constant<std::size_t, 4>{});
+  } else if (n >= 2) {
+    ends(std::integral_constant<std::size_t, 2>{});
+  } else if (n == 1) {
+    *to = s;
+  }
+}
+
 #ifdef __SSE2__
 // The first kCount pixels of source and destination bytes: the table
 // indices (source byte high, destination byte low) are made by interleaving

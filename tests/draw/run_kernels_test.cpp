@@ -1,9 +1,11 @@
-// The whole-run steps of the copy and ROP blitters, for every run length
-// that takes a different path: exact bytes inside the run, none outside.
+// The whole-run steps of the copy, mirrored copy, fill and ROP blitters, for
+// every run length that takes a different path: exact bytes inside the run,
+// none outside.
 #include "kelvo/draw/run_kernels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +49,25 @@ TEST(RunKernels, CopiesCopyExactlyTheRun) {
       ASSERT_TRUE(std::equal(source.begin(), source.end(), row.run())) << "n " << n;
       row.ExpectGuardsUntouched(n);
     }
+  }
+}
+
+TEST(RunKernels, MirroredCopyReversesExactlyTheRun) {
+  for (std::size_t n = 0; n <= 70; ++n) {
+    const std::vector<std::uint8_t> source = Pixels(n, 5);
+    GuardedRow row(n, 77);
+    CopyRunReversed(row.run(), source.data(), n);
+    ASSERT_TRUE(std::equal(source.rbegin(), source.rend(), row.run())) << "n " << n;
+    row.ExpectGuardsUntouched(n);
+  }
+}
+
+TEST(RunKernels, FillWritesExactlyTheBlock) {
+  for (std::size_t n = 0; n <= 40; ++n) {
+    GuardedRow row(n, 11);
+    FillRun(row.run(), 0x3C, n);
+    for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(row.run()[i], 0x3C) << "n " << n;
+    row.ExpectGuardsUntouched(n);
   }
 }
 
