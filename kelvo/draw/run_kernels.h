@@ -13,6 +13,22 @@
 
 namespace kelvo::draw {
 
+// Short runs and blocks are written as two blocks of the largest power of two
+// not above n (n <= 16), one from each end, overlapping in the middle: a few
+// stores and no loop. `ends(size)` writes the blocks at 0 and n - size.
+template <class Ends>
+[[gnu::always_inline]] inline void OverlappingEnds(std::size_t n, Ends ends) {
+  if (n >= 8) {
+    ends(std::integral_constant<std::size_t, 8>{});
+  } else if (n >= 4) {
+    ends(std::integral_constant<std::size_t, 4>{});
+  } else if (n >= 2) {
+    ends(std::integral_constant<std::size_t, 2>{});
+  } else if (n == 1) {
+    ends(std::integral_constant<std::size_t, 1>{});
+  }
+}
+
 // Runs are mostly short, where a library call costs more than the copy:
 // blocks of fixed size, the last one overlapping what is already copied.
 [[gnu::always_inline]] inline void CopyRunInline(std::uint8_t* to, const std::uint8_t* from,
@@ -30,14 +46,8 @@ namespace kelvo::draw {
     std::memcpy(to + n - 32, from + n - 32, 32);
   } else if (n >= 16) {
     ends(std::integral_constant<std::size_t, 16>{});
-  } else if (n >= 8) {
-    ends(std::integral_constant<std::size_t, 8>{});
-  } else if (n >= 4) {
-    ends(std::integral_constant<std::size_t, 4>{});
-  } else if (n >= 2) {
-    ends(std::integral_constant<std::size_t, 2>{});
-  } else if (n == 1) {
-    *to = *from;
+  } else {
+    OverlappingEnds(n, ends);
   }
 }
 
@@ -60,24 +70,17 @@ namespace kelvo::draw {
 }
 
 // Blocks of an enlarged pixel are mostly a few columns wide, where a library
-// call costs more than the stores: overlapping word stores up to 16 columns.
+// call costs more than the stores.
 [[gnu::always_inline]] inline void FillRun(std::uint8_t* to, std::uint8_t s, std::size_t n) {
-  const std::uint64_t v = 0x0101010101010101u * s;
-  const auto ends = [&](auto size) {
-    std::memcpy(to, &v, size);
-    std::memcpy(to + n - size, &v, size);
-  };
   if (n > 16) {
     std::memset(to, s, n);
-  } else if (n >= 8) {
-    ends(std::integral_constant<std::size_t, 8>{});
-  } else if (n >= 4) {
-    ends(std::integral_constant<std::size_t, 4>{});
-  } else if (n >= 2) {
-    ends(std::integral_constant<std::size_t, 2>{});
-  } else if (n == 1) {
-    *to = s;
+    return;
   }
+  const std::uint64_t v = 0x0101010101010101u * s;
+  OverlappingEnds(n, [&](auto size) {
+    std::memcpy(to, &v, size);
+    std::memcpy(to + n - size, &v, size);
+  });
 }
 
 #ifdef __SSE2__
