@@ -1,5 +1,5 @@
-// Whole runs of opaque pixels at once: the inner steps of the 1:1 copy and
-// ROP blitters.
+// Whole runs of opaque pixels at once: the inner steps of the 1:1 copy,
+// mirrored copy and ROP blitters, and the fill of an enlarged pixel's block.
 #pragma once
 
 #include <cstddef>

@@ -6,8 +6,8 @@
 // bytes from the row's start. A row's runs cover exactly its width; rows are
 // `pitch` bytes apart, bottom row first, and nothing ends a row but its width.
 //
-// Offsets are taken from the row's start, and words are read bytewise, so a
-// row need not start on an aligned address.
+// Offsets are taken from the row's start, and words are read without
+// assuming alignment, so a row need not start on an aligned address.
 #pragma once
 
 #include <bit>
