@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <algorithm>
 
 namespace tintora::qt {
 namespace {
@@ -47,15 +48,13 @@ void UpDownControl::SetPosition(int position) {
   buddy_->setText(QString::number(position));
 }
 
-// A step that would leave the range stops at its end, and the edit keeps its text.
+// A step stops at the ends of the range. The edit always ends up showing the
+// position the step set: its change handler then draws what the edit says,
+// also when the range shrank below the old position.
 void UpDownControl::Step(int delta) {
-  const int next = Position() + delta;
-  if (next < minimum_ || next > maximum_) {
-    position_ = delta > 0 ? maximum_ : minimum_;
-  } else {
-    position_ = next;
-    buddy_->setText(QString::number(next));
-  }
+  position_ = std::clamp(Position() + delta, minimum_, maximum_);
+  const QString text = QString::number(position_);
+  if (buddy_->text() != text) buddy_->setText(text);
   if (onClick_) onClick_();
 }
 

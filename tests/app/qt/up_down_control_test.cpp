@@ -46,6 +46,25 @@ TEST(UpDownControl, PositionFollowsValidTextsAndArrowsStayInRange) {
   }
 }
 
+// "7" stays in the edit when a smaller archive lowers the maximum to 5; an
+// arrow then must not leave "7" showing over another pattern.
+TEST(UpDownControl, ArrowAfterTheMaximumFellBelowThePositionShowsTheNewPosition) {
+  for (const int step : {-1, 1}) {
+    SCOPED_TRACE(step);
+    QWidget parent;
+    QLineEdit edit(QStringLiteral("7"), &parent);
+    UpDownControl upDown(&parent, &edit, 0, 10, 7);
+    upDown.Position();
+    upDown.SetMaximum(5);
+    int changes = 0;
+    QObject::connect(&edit, &QLineEdit::textChanged, [&changes] { ++changes; });
+    upDown.Step(step);
+    EXPECT_EQ(upDown.Position(), 5);
+    EXPECT_EQ(edit.text().toStdString(), "5");
+    EXPECT_EQ(changes, 1);
+  }
+}
+
 TEST(UpDownControl, UpAndDownKeysInTheEditAreArrows) {
   QWidget parent;
   QLineEdit edit(QStringLiteral("5"), &parent);
