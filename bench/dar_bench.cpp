@@ -3,7 +3,6 @@
 // every entry and row of runs, and this shows what that costs on top of the
 // read it cannot avoid.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/read_whole_file.h"
 #include "kelvo/kelvo.h"
 
 namespace kelvo::bench {
@@ -90,16 +90,8 @@ void BM_ReadFileIntoMemory(benchmark::State& state) {
   const std::string path = TheArchive().path();
   const auto size = static_cast<std::size_t>(TheArchive().size());
   for (auto _ : state) {
-    const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    std::size_t done = 0;
-    while (done < size) {
-      const ssize_t got = ::read(fd, buffer.get() + done, size - done);
-      if (got <= 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    if (done != size) state.SkipWithError("short read");
+    const std::unique_ptr<std::uint8_t[]> buffer = ReadWholeFile(path, size);
+    if (!buffer) state.SkipWithError("short read");
     benchmark::DoNotOptimize(buffer.get());
   }
   SetCounters(state);

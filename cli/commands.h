@@ -12,6 +12,7 @@ int RunRop(CommandArgs args, std::ostream& out, std::ostream& err);
 int RunTbl(CommandArgs args, std::ostream& out, std::ostream& err);
 int RunDar(CommandArgs args, std::ostream& out, std::ostream& err);
 int RunDraw(CommandArgs args, std::ostream& out, std::ostream& err);
+int RunDerive(CommandArgs args, std::ostream& out, std::ostream& err);
 
 // The subcommands of "kelvo dar".
 int RunDarList(CommandArgs args, std::ostream& out, std::ostream& err);

@@ -34,10 +34,7 @@ IndexedImage ImageOf(const PATSLOT& slot) {
   image.width = slot.width;
   image.height = slot.rows;
   image.transparent = slot.key >= 0 && slot.key <= 255 ? slot.key : -1;
-  const auto* info = static_cast<const std::uint8_t*>(slot.info);
-  std::uint32_t tableOffset;
-  std::memcpy(&tableOffset, info, sizeof tableOffset);
-  std::memcpy(image.palette.data(), info + tableOffset, sizeof image.palette);
+  std::memcpy(image.palette.data(), ColoursOf(slot), sizeof image.palette);
 
   const auto width = static_cast<std::uint32_t>(slot.width);
   image.pixels.assign(std::size_t{width} * static_cast<std::size_t>(slot.rows),

@@ -1,5 +1,6 @@
-// kelvo dar pack: one pattern per image, all sharing the first image's
-// palette, written with the library's archive writer.
+// kelvo dar pack: one pattern per image, or one per cell of each sprite
+// sheet, all sharing the first image's palette, written with the library's
+// archive writer.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,24 +11,33 @@
 #include "cli/indexed_image.h"
 #include "cli/library_reports.h"
 #include "cli/options.h"
+#include "cli/sheet_cells.h"
 #include "kelvo/kelvo.h"
 
 namespace kelvo::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: kelvo dar pack OUT.DAR [--key N | --key-corner] [--hot X,Y] IMAGE...\n"
+    "usage: kelvo dar pack OUT.DAR [--cells W,H] [--key N | --key-corner | --key-colour RRGGBB]\n"
+    "                      [--hot X,Y] IMAGE...\n"
     "\n"
     "Writes one pattern per IMAGE (an indexed PNG or an uncompressed 8-bit BMP)\n"
     "into the DAR archive OUT.DAR. All images must have the same palette.\n"
-    "  --key N        palette index N is transparent in every pattern (0..255)\n"
-    "  --key-corner   each image's bottom-right pixel is its transparent index\n"
-    "  --hot X,Y      the hot spot of every pattern (default 0,0)\n"
-    "Without either key option, a PNG whose tRNS makes exactly one index fully\n"
+    "  --cells W,H          cut each IMAGE, a sprite sheet, into cells of W x H\n"
+    "                       pixels, row by row from the top; each cell is a pattern\n"
+    "                       named after its file and its number (ships_0, ships_1, ...)\n"
+    "  --key N              palette index N is transparent in every pattern (0..255)\n"
+    "  --key-corner         each image's (or cell's) bottom-right pixel is its\n"
+    "                       transparent index\n"
+    "  --key-colour RRGGBB  the first palette index of that colour is transparent\n"
+    "                       (none when the palette lacks it)\n"
+    "  --hot X,Y            the hot spot of every pattern (default 0,0)\n"
+    "Without a key option, a PNG whose tRNS makes exactly one index fully\n"
     "transparent has that index as its key; other images have none. Each\n"
     "pattern is named after its file, without folder or extension.\n";
 
-constexpr OptionSpec kOptions[] = {{"--key", true}, {"--key-corner", false}, {"--hot", true}};
+constexpr OptionSpec kOptions[] = {{"--key", true},        {"--key-corner", false}, {"--key-colour", true},
+                                   {"--cells", true},      {"--hot", true}};
 constexpr std::size_t kMaxNameBytes = 253;
 constexpr std::size_t kMaxPatterns = 65535;
 
@@ -67,18 +77,61 @@ struct Pattern {
   std::int32_t key;
 };
 
+std::string CellName(const Pattern& p, std::int32_t cell) {
+  std::string name = p.name + "_" + std::to_string(cell);
+  if (name.size() > kMaxNameBytes) {
+    throw RunError("the name of '" + p.path + "' is too long to number its cells");
+  }
+  return name;
+}
+
+std::int32_t IndexOfColour(const Palette& palette, std::uint32_t rgb) {
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    const KELVOCOLOR& c = palette[i];
+    if ((std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue) == rgb) {
+      return static_cast<std::int32_t>(i);
+    }
+  }
+  return -1;
+}
+
+// Empties the pattern store before and after the cells are registered.
+class StoreInUse {
+ public:
+  StoreInUse() { PatFreeAll(0); }
+  ~StoreInUse() { PatFreeAll(0); }
+  StoreInUse(const StoreInUse&) = delete;
+  StoreInUse& operator=(const StoreInUse&) = delete;
+};
+
+void Write(const std::string& output, const Palette& palette, const std::vector<PATDARENTRY>& entries) {
+  if (entries.size() > kMaxPatterns) throw RunError("an archive holds at most 65535 patterns");
+  const LibraryReports reports;
+  const std::int32_t written =
+      PatWriteDARFile(output.c_str(), palette.data(), entries.data(), static_cast<std::int32_t>(entries.size()));
+  reports.ThrowIfAny();
+  if (written == 0) throw RunError("cannot write '" + output + "'");
+}
+
 void Pack(CommandArgs args) {
   const ParsedOptions options(args, kOptions);
   const auto positionals = options.Positionals();
   if (positionals.empty()) throw UsageError("OUT.DAR is missing");
   if (positionals.size() == 1) throw UsageError("IMAGE is missing");
-  if (options.Has("--key") && options.Has("--key-corner")) {
-    throw UsageError("give at most one of --key and --key-corner");
+  if (int{options.Has("--key")} + int{options.Has("--key-corner")} + int{options.Has("--key-colour")} > 1) {
+    throw UsageError("give at most one of --key, --key-corner and --key-colour");
   }
   const auto keyOption = options.Value("--key");
   const std::int32_t fixedKey = keyOption ? ParseInteger(*keyOption, "--key", 0, 255) : -1;
+  const auto colourOption = options.Value("--key-colour");
+  const std::optional<std::uint32_t> keyColour =
+      colourOption ? std::optional(ParseRgb(*colourOption, "--key-colour")) : std::nullopt;
   const auto hotOption = options.Value("--hot");
   const HotSpot hot = hotOption ? ParseHotSpot(*hotOption) : HotSpot{};
+  const auto cellsOption = options.Value("--cells");
+  const std::vector<std::int32_t> cellSize =
+      cellsOption ? ParseIntegerList(*cellsOption, "--cells", {"W", "H"}, 1, kMaxImageSide)
+                  : std::vector<std::int32_t>{};
   const std::string output(positionals.front());
   if (positionals.size() - 1 > kMaxPatterns) throw RunError("an archive holds at most 65535 patterns");
 
@@ -94,24 +147,36 @@ void Pack(CommandArgs args) {
                      "'; the patterns of an archive share one");
     }
     if (options.Has("--key-corner")) {
-      pattern.key = image.pixels.back();
+      pattern.key = cellsOption ? -2 : image.pixels.back();
+    } else if (keyColour) {
+      pattern.key = IndexOfColour(image.palette, *keyColour);
     } else if (!keyOption) {
       pattern.key = image.transparent;
     }
     patterns.push_back(std::move(pattern));
   }
+  const Palette& palette = patterns.front().image.palette;
 
   std::vector<PATDARENTRY> entries;
-  for (const Pattern& p : patterns) {
-    entries.push_back(PATDARENTRY{p.image.pixels.data(), p.image.width, p.image.width,
-                                  p.image.height, p.key, hot.x, hot.y, p.image.height,
-                                  p.name.c_str()});
+  if (!cellsOption) {
+    for (const Pattern& p : patterns) {
+      entries.push_back(PATDARENTRY{p.image.pixels.data(), p.image.width, p.image.width,
+                                    p.image.height, p.key, hot.x, hot.y, p.image.height,
+                                    p.name.c_str()});
+    }
+    Write(output, palette, entries);
+    return;
   }
-  const LibraryReports reports;
-  const std::int32_t written = PatWriteDARFile(output.c_str(), patterns.front().image.palette.data(),
-                                               entries.data(), static_cast<std::int32_t>(entries.size()));
-  reports.ThrowIfAny();
-  if (written == 0) throw RunError("cannot write '" + output + "'");
+  const StoreInUse store;
+  std::vector<std::string> names;
+  for (const Pattern& p : patterns) {
+    const std::int32_t first = static_cast<std::int32_t>(PatCount);
+    const std::int32_t count = RegisterCells(p.image, p.path, cellSize[0], cellSize[1], CellKey{p.key, keyColour});
+    for (std::int32_t i = 0; i < count; ++i) names.push_back(CellName(p, i));
+    for (std::int32_t i = 0; i < count; ++i) entries.push_back(CellEntry(first + i, hot.x, hot.y, nullptr));
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i].name = names[i].c_str();
+  Write(output, palette, entries);
 }
 
 }  // namespace

@@ -73,19 +73,6 @@ std::vector<std::uint8_t> LoadTable(const std::string& path) {
   return std::move(*file.bytes);
 }
 
-void CheckPattern(std::int32_t number, const RegisteredArchive& archive, const std::string& path) {
-  if (number >= archive.Count() || PatSlots[number].info == nullptr) {
-    throw RunError("'" + path + "' has no pattern " + std::to_string(number) + " (it registers " +
-                   std::to_string(archive.Count()) + ")");
-  }
-  // The master blitter draws nothing of a deeper pattern on an 8-bit surface.
-  if (PatSlots[number].pixelBytes != 1) {
-    throw RunError("pattern " + std::to_string(number) + " has " +
-                   std::to_string(PatSlots[number].pixelBytes * 8) +
-                   " bits per pixel; only 8-bit patterns can be drawn");
-  }
-}
-
 [[noreturn]] void ThrowCannotWrite(const std::string& path, int error) {
   throw RunError("cannot write '" + path + "'" +
                  (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
@@ -111,7 +98,7 @@ void Draw(CommandArgs args) {
   DrawingContext context;
   KELVO& ctx = context.Get();
   const RegisteredArchive archive(options.archive);
-  CheckPattern(options.pattern, archive, options.archive);
+  archive.CheckDrawable(options.pattern);
   const std::vector<std::uint8_t> table =
       options.tablePath ? LoadTable(*options.tablePath) : std::vector<std::uint8_t>{};
 

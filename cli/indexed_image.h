@@ -44,4 +44,7 @@ ImageResult ReadImageFile(const std::string& path);
 // single transparent entry when it is 0 or more.
 std::vector<std::uint8_t> EncodePng(const IndexedImage& image);
 
+// The image as an uncompressed 8-bit BMP file with all 256 colours.
+std::vector<std::uint8_t> EncodeBmp(const IndexedImage& image);
+
 }  // namespace kelvo::cli

@@ -17,6 +17,7 @@ constexpr std::string_view kUsage =
     "  tbl    build a 256-byte TBL colour map for a palette\n"
     "  dar    list, pack and extract DAR pattern archives\n"
     "  draw   draw a pattern of a DAR archive and save the picture as BMP or PNG\n"
+    "  derive make a scaled, mirrored or recoloured copy of a pattern as a new archive\n"
     "\n"
     "Run 'kelvo COMMAND --help' for the arguments of a command.\n";
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   if (command == "tbl") return kelvo::cli::RunTbl(rest, std::cout, std::cerr);
   if (command == "dar") return kelvo::cli::RunDar(rest, std::cout, std::cerr);
   if (command == "draw") return kelvo::cli::RunDraw(rest, std::cout, std::cerr);
+  if (command == "derive") return kelvo::cli::RunDerive(rest, std::cout, std::cerr);
   if (command == "--help") {
     std::cout << kUsage;
     return kelvo::cli::kExitSuccess;

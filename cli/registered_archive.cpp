@@ -1,5 +1,6 @@
 #include "cli/registered_archive.h"
 
+#include <cstring>
 #include <memory>
 
 #include "cli/exit_status.h"
@@ -31,7 +32,15 @@ int ArchiveVersion(const std::string& path) {
 
 }  // namespace
 
-RegisteredArchive::RegisteredArchive(const std::string& path) : version_(ArchiveVersion(path)) {
+const KELVOCOLOR* ColoursOf(const PATSLOT& slot) {
+  const auto* info = static_cast<const std::uint8_t*>(slot.info);
+  std::uint32_t tableOffset;
+  std::memcpy(&tableOffset, info, sizeof tableOffset);
+  return reinterpret_cast<const KELVOCOLOR*>(info + tableOffset);
+}
+
+RegisteredArchive::RegisteredArchive(const std::string& path)
+    : path_(path), version_(ArchiveVersion(path)) {
   const LibraryReports reports;
   PatFreeAll(0);
   count_ = PatEntryDARFile(0, PatMax, path.c_str());
@@ -42,5 +51,18 @@ RegisteredArchive::RegisteredArchive(const std::string& path) : version_(Archive
 }
 
 RegisteredArchive::~RegisteredArchive() { PatFreeAll(0); }
+
+void RegisteredArchive::CheckDrawable(std::int32_t number) const {
+  if (number >= count_ || PatSlots[number].info == nullptr) {
+    throw RunError("'" + path_ + "' has no pattern " + std::to_string(number) + " (it registers " +
+                   std::to_string(count_) + ")");
+  }
+  // The master blitter draws nothing of a deeper pattern on an 8-bit surface.
+  if (PatSlots[number].pixelBytes != 1) {
+    throw RunError("pattern " + std::to_string(number) + " has " +
+                   std::to_string(PatSlots[number].pixelBytes * 8) +
+                   " bits per pixel; only 8-bit patterns can be drawn");
+  }
+}
 
 }  // namespace kelvo::cli

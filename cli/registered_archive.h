@@ -5,7 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "kelvo/kelvo.h"
+
 namespace kelvo::cli {
+
+// The colour table of a registered pattern: its bitmap info plus the offset
+// held in the info's first word.
+const KELVOCOLOR* ColoursOf(const PATSLOT& slot);
 
 class RegisteredArchive {
  public:
@@ -17,8 +23,12 @@ class RegisteredArchive {
 
   std::int32_t Count() const { return count_; }
   int Version() const { return version_; }
+  // Throws a RunError unless pattern `number` is registered and 8-bit, so
+  // that the master blitter draws it.
+  void CheckDrawable(std::int32_t number) const;
 
  private:
+  std::string path_;
   std::int32_t count_ = 0;
   int version_ = 0;
 };

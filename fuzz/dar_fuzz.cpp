@@ -45,6 +45,14 @@ void WalkSlot(const PATSLOT& slot) {
   }
 }
 
+// A name, which may reach past its entry's header, ends inside the image.
+void CheckName(const PATSLOT& slot, const std::uint8_t* image, std::size_t size) {
+  if (slot.name == nullptr) return;
+  const auto* name = reinterpret_cast<const std::uint8_t*>(slot.name);
+  Check(name >= image && name < image + size);
+  Check(std::memchr(name, 0, static_cast<std::size_t>(image + size - name)) != nullptr);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,7 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kelvo::platform::FreeBlock(image);
     return 0;
   }
-  for (std::int32_t i = 0; i < count; ++i) WalkSlot(PatSlots[i]);
+  for (std::int32_t i = 0; i < count; ++i) {
+    WalkSlot(PatSlots[i]);
+    CheckName(PatSlots[i], image, size);
+  }
   PatFreeAll(0);
   return 0;
 }

@@ -195,9 +195,44 @@ int32_t PatWriteDARFile(const char *path, const KELVOCOLOR *colors, const PATDAR
 
 /* ---- BMP patterns --------------------------------------------------------- */
 
-/* A BMP file image in one block: 40-byte header, 1024-byte colour table,
- * the rows as stored in the file. Free it with PatFreeFile. */
+/* A BMP file image in one block: 40-byte header, 1024-byte colour table
+ * (entries the file lacks are black), the rows bottom row first (a top-down
+ * file is turned over). Free it with PatFreeFile. */
 void *PatLoadBmpFile(const char *path);
+/* The data of a resource of KelvoResourceModule (the main module while that is null). */
+const void *KelvoLockResource(const char *type, const char *name);
+/* Cuts an 8-bit uncompressed bitmap (a bitmap resource with fromResource, else
+ * a BMP file) into cells of cellWidth x cellHeight (0: the whole side),
+ * numbered row by row from the top, into slots first.. . key: an index,
+ * -1 none, -2 each cell's bottom-right pixel; keyColor (blue, green, red)
+ * overrides it. Returns the cells registered, or 0. */
+int32_t PatEntryBitmap(int32_t first, int32_t maxCount, const char *name, int32_t fromResource,
+                       int32_t cellWidth, int32_t cellHeight, int32_t key, const uint8_t *keyColor);
+/* The cells of a bitmap resource after every pattern; returns the first new number, or 0. */
+int32_t PatEntryCells(const char *name, int32_t cellWidth, int32_t cellHeight, int32_t key);
+int32_t PatEntryImage(const char *name, int32_t key);
+
+/* One pattern put into a memory device context as a device bitmap, so that
+ * the display's drawing calls work on it; the drawing is written back into
+ * the pattern when it is taken out. */
+typedef struct PATDC {
+  int32_t pattern;         /* the pattern held, or -1 */
+  KELVODC dc;
+  KELVOBITMAP bitmap;      /* the bitmap selected in dc */
+  KELVOBITMAP oldBitmap;   /* the one dc had when it was made */
+  KELVOPALETTE palette;    /* made for the pattern held */
+} PATDC;
+
+/* Returns 1, or 0 when no device context could be made. */
+int32_t PatDCOpen(PATDC *record);
+/* Takes the held pattern out, writing the drawing back into it, then puts
+ * in pattern `number` (below 0: none). Only a pattern whose bitmap header
+ * describes its own DIB rows can be put in. Returns the number held before
+ * (-1 for none), or -1 on failure. */
+int32_t PatDCSelect(PATDC *record, int32_t number);
+/* Writes the held pattern back and deletes the device context; returns 1,
+ * or 0 when the record had none. */
+int32_t PatDCClose(PATDC *record);
 
 /* ---- Contexts and surfaces ----------------------------------------------- */
 
@@ -432,6 +467,14 @@ extern KELVODRAWPROC KelvoDrawProc;
 void PatBlit(KELVOSURFACE *surface, const PATDRAW *request);
 /* Draws a request on a context. */
 void PatDraw(KELVO *ctx, const PATDRAW *request);
+/* 1 when the request's rectangle meets `rect`; with `out`, the intersection is stored there. */
+int32_t PatBounds(const KELVORECT *rect, const PATDRAW *request, KELVORECT *out);
+/* Places and clips a span from its x, y, pattern, scaleX, scaleY and table and locks the
+ * surface; on 1 the caller runs a blitter that fits scaleX, then KelvoOps.Unlock. */
+int32_t PatSpanSetup(KELVO *ctx, PATSPAN *span);
+/* Draws a pattern upright with the blitter given; the hot spot is not scaled. */
+void PatDrawSpan(KELVO *ctx, int32_t x, int32_t y, uint32_t pattern, int32_t scaleX,
+                 PATBLITTER blitter, const uint8_t *table);
 
 /* Fills and copies of rows, rectangles and whole surfaces. */
 void FillBytes(uint8_t *dst, int32_t step, int32_t bytes, int32_t rows, uint8_t value);
@@ -446,6 +489,32 @@ void SurfaceCopyRect(KELVOSURFACE *dst, int32_t dx, int32_t dy, int32_t bytes, i
 /* Saves a rectangle of the surface (null: all of it); restores with flags 2 copy back, 1 free. */
 int32_t KelvoBackupSave(KELVO *ctx, const KELVORECT *rect, KelvoBackup *backup);
 int32_t KelvoBackupRestore(KELVO *ctx, KelvoBackup *backup, int32_t flags);
+
+/* ---- Drawing on patterns ------------------------------------------------------ */
+
+/* Describes an uncompressed DIB of 8 bits per pixel or more as a drawing surface. */
+int32_t PatDibSurface(KELVOSURFACE *surface, const KELVODIBHEADER *header, uint8_t *bits);
+/* A surface on a pattern's pixels (its plain rows, or its DIB rows, made when
+ * it has none); PatUnlock with the same surface brings the other form up to date. */
+int32_t PatLock(KELVOSURFACE *surface, int32_t number);
+int32_t PatUnlock(const KELVOSURFACE *surface, int32_t number);
+void PatRebuildDAR(int32_t number);
+int32_t PatUnpack(int32_t number);
+int32_t PatDropDib(int32_t number);
+/* Own storage for a slot whose width is set: DIB rows, or with `plain` the
+ * plain form. `colours` null: a grey ramp; `fill` -1: rows start zeroed. */
+int32_t PatMakeStorage(const KELVOCOLOR *colours, int32_t number, int32_t fill, int32_t rows,
+                       int32_t plain);
+/* A blank pattern in slot `number` (below 0: at PatCount), 1..32767 pixels each
+ * way, with `surface` on its pixels; returns its number or -1. */
+int32_t PatAlloc2(KELVOSURFACE *surface, int32_t number, int32_t width, int32_t height,
+                  const KELVOCOLOR *colours, int32_t fill, int32_t key);
+int32_t PatAlloc(int32_t number, int32_t width, int32_t height, int32_t fill, int32_t key);
+/* A new pattern drawn from the request's pattern through the request (copy or
+ * TBL, scaled, mirrored, flipped); `whole` keeps the rows outside its drawn window. */
+int32_t PatDerive(int32_t number, const PATDRAW *request, int32_t whole);
+int32_t PatDrawToDib(const KELVODIBHEADER *header, uint8_t *bits, const PATDRAW *request);
+int32_t PatDrawToPat(int32_t number, const PATDRAW *request);
 
 /* Writes a rectangle of the surface (null: all of it), scaled by its zoom, as a BMP file. */
 int32_t KelvoSaveBMP(KELVO *ctx, const KELVORECT *rect, const char *path);

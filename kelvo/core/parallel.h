@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -26,6 +27,8 @@ void ForEachInParallel(int first, int last, int itemsPerThread, const Job& job) 
     for (int i = 0; i < helpers; ++i) threads.emplace_back(work);
   } catch (const std::system_error&) {
     // Fewer threads only means slower; this one does the rest.
+  } catch (const std::bad_alloc&) {
+    // The same when there is no memory for another thread.
   }
   work();
 }

@@ -9,8 +9,10 @@ extern "C" {
 int32_t KelvoBackupSave(KELVO* ctx, const KELVORECT* rect, KelvoBackup* backup) {
   KELVORECT area{0, 0, ctx->width, ctx->height};
   if (rect != nullptr) {
-    area = {std::max(rect->left, ctx->clip.left), std::max(rect->top, ctx->clip.top),
-            std::min(rect->right, ctx->clip.right), std::min(rect->bottom, ctx->clip.bottom)};
+    // The application may set a clip rectangle that reaches past the surface.
+    area = {std::max({rect->left, ctx->clip.left, 0}), std::max({rect->top, ctx->clip.top, 0}),
+            std::min({rect->right, ctx->clip.right, ctx->width}),
+            std::min({rect->bottom, ctx->clip.bottom, ctx->height})};
     if (area.left >= area.right || area.top >= area.bottom) return 0;
   }
   KELVOSURFACE surface;

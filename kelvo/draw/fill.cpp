@@ -60,8 +60,13 @@ void KelvoClear(KELVO* ctx, uint8_t index) {
 }
 
 int32_t KelvoFillRect(KELVO* ctx, const KELVORECT* rect, uint8_t index) {
+  // The application may set a clip rectangle that reaches past the surface.
+  KELVORECT clipped;
   KELVORECT area;
-  if (rect == nullptr || !Intersect(*rect, ctx->clip, &area)) return 0;
+  if (rect == nullptr || !Intersect(*rect, ctx->clip, &clipped) ||
+      !Intersect(clipped, KELVORECT{0, 0, ctx->width, ctx->height}, &area)) {
+    return 0;
+  }
   KELVOSURFACE surface;
   if (!KelvoLock(&surface, ctx)) return 0;
   const int32_t bpp = KelvoBytesPerPixel;

@@ -1,5 +1,5 @@
 // PatLoadBmpFile: an uncompressed 8-bit BMP file as one block holding a
-// 40-byte info header, a 1024-byte colour table and the rows as stored.
+// 40-byte info header, a 1024-byte colour table and the rows bottom row first.
 // Every size is checked against the file's own size before anything is
 // allocated, so a hostile header can neither overflow nor make the loader
 // read past the file.
@@ -66,6 +66,19 @@ bool Place(const std::uint8_t* headers, std::uint64_t fileSize, Placement& place
          place.pixelOffset + place.rowBytes <= fileSize;
 }
 
+// A top-down file's rows are turned over, so that the image is bottom-up as
+// cell positions and the pixel forms assume.
+void StoreBottomUp(std::uint8_t* block, const Placement& place) {
+  const auto height = static_cast<std::int32_t>(Read32(block + 8));
+  if (height >= 0) return;
+  const std::uint64_t rows = static_cast<std::uint64_t>(-std::int64_t{height});
+  const std::uint64_t stride = place.rowBytes / rows;
+  std::uint8_t* top = block + kRowsStart;
+  std::uint8_t* bottom = top + (rows - 1) * stride;
+  for (; top < bottom; top += stride, bottom -= stride) std::swap_ranges(top, top + stride, bottom);
+  Write32(block + 8, static_cast<std::uint32_t>(rows));
+}
+
 // The file is read from its start up to the end of its rows, straight into
 // the block, whose parts are then moved to their places: the colour table
 // down past the file header, the rows to just after the table.
@@ -95,6 +108,7 @@ void* Load(platform::InputFile& file, const char* path, std::uint64_t fileSize) 
   std::memset(block + kInfoSize + place.tableBytes, 0, kTableSize - place.tableBytes);
   std::memcpy(block, headers + kFileHeaderSize, kInfoSize);
   Write32(block, kInfoSize);
+  StoreBottomUp(block, place);
   Write32(block + 32, 256);  // biClrUsed
   Write32(block + 36, 256);  // biClrImportant
 

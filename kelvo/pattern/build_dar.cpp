@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "kelvo/core/report.h"
 #include "kelvo/kelvo.h"
@@ -22,6 +21,19 @@ std::int32_t DibStride(const void* info) {
   std::memcpy(&width, static_cast<const std::uint8_t*>(info) + 4, 4);
   std::memcpy(&bitCount, static_cast<const std::uint8_t*>(info) + 14, 2);
   return static_cast<std::int32_t>(((static_cast<std::int64_t>(width) * bitCount + 31) / 32) * 4);
+}
+
+// How many runs a row made by MakeRowRuns has: they end exactly where they
+// cover its width, and there is always at least one. Counted again rather
+// than kept, so that building needs no memory beyond its two blocks.
+std::size_t RunCount(const std::uint32_t* runs, std::uint32_t width) {
+  std::size_t count = 0;
+  std::uint32_t covered = 0;
+  do {
+    covered += (runs[count] & 0xFFFF) + (runs[count] >> 16);
+    ++count;
+  } while (covered < width);
+  return count;
 }
 
 std::int32_t OutOfMemory(const char* format, const PATSLOT* slot) {
@@ -49,17 +61,15 @@ extern "C" int32_t PatBuildDAR(PATSLOT* slot) {
                                        capacity * 4 * rows))
                                  : nullptr;
   if (slot->key >= 0 && scratch == nullptr) return OutOfMemory("PatBuildDAR %dx%d", slot);
-  std::vector<std::size_t> runCounts;
   std::size_t pitch = kelvo::pattern::PlainPitch(width);
   if (scratch != nullptr) {
-    runCounts.resize(rows);
     std::size_t longest = 0;
     bool keyFound = false;
     for (std::size_t r = 0; r < rows; ++r) {
       std::uint32_t* runs = scratch + r * capacity;
-      runCounts[r] = MakeRowRuns(sourceRow(r), width, slot->key, runs);
-      keyFound = keyFound || runCounts[r] > 1 || (runs[0] & 0xFFFF) != 0;
-      longest = std::max(longest, RowRunBytes(runs, runCounts[r]));
+      const std::size_t count = MakeRowRuns(sourceRow(r), width, slot->key, runs);
+      keyFound = keyFound || count > 1 || (runs[0] & 0xFFFF) != 0;
+      longest = std::max(longest, RowRunBytes(runs, count));
     }
     if (keyFound) {
       pitch = longest;
@@ -77,7 +87,8 @@ extern "C" int32_t PatBuildDAR(PATSLOT* slot) {
   for (std::size_t r = 0; r < rows; ++r) {
     std::uint8_t* row = out + r * pitch;
     if (scratch != nullptr) {
-      kelvo::pattern::WriteRowRuns(scratch + r * capacity, runCounts[r], sourceRow(r), row);
+      const std::uint32_t* runs = scratch + r * capacity;
+      kelvo::pattern::WriteRowRuns(runs, RunCount(runs, width), sourceRow(r), row);
     } else {
       kelvo::pattern::WritePlainRow(sourceRow(r), width, row);
     }

@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <new>
-#include <vector>
 
 #include "kelvo/core/report.h"
 #include "kelvo/kelvo.h"
@@ -29,15 +27,12 @@ namespace kelvo::pattern {
 namespace {
 
 constexpr std::size_t kHeaderSize = 8;
-constexpr std::size_t kTableOffsetField = 8;
 constexpr std::size_t kEntriesOffset = 12 + 1024;
 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::int16_t S16(const std::uint8_t* p) { return static_cast<std::int16_t>(U16(p)); }
 
 struct Entry {
-  const std::uint8_t* header;
-  std::size_t headerLength;
   std::uint8_t* data;
   std::int16_t width, rows, visibleRows, hotX, hotY;
   std::int32_t pitch, key;
@@ -46,66 +41,76 @@ struct Entry {
   std::array<std::uint8_t, 3> extra;
 };
 
-// Reads and checks the first `count` entries; false if any is malformed or
-// reaches past the image.
-bool ReadEntries(std::uint8_t* image, std::size_t size, int version, int count,
-                 std::vector<Entry>& entries) {
+// Reads the entry at `pos` and moves `pos` past it; false if the entry is
+// malformed or reaches past the image. Its rows are checked apart.
+bool ReadEntry(std::uint8_t* image, std::size_t size, int version, std::size_t& pos, Entry& e) {
+  e = Entry{};
+  std::size_t length = 8;
+  if (version == 1) {
+    if (size - pos < 2) return false;
+    length = U16(image + pos);
+    pos += 2;
+    if (length < 8) return false;
+  }
+  if (size - pos < length) return false;
+  const std::uint8_t* h = image + pos;
+  e.width = S16(h);
+  e.rows = S16(h + 2);
+  e.pitch = U16(h + 4);
+  e.key = S16(h + 6);
+  e.visibleRows = e.rows;
+  e.pixelBytes = 1;
+  if (e.width < 1 || e.rows < 1) return false;
+  if (length >= 14) {
+    e.hotX = S16(h + 8);
+    e.hotY = S16(h + 10);
+    e.visibleRows = S16(h + 12);
+    if (e.visibleRows < 0 || e.visibleRows > e.rows) return false;
+  }
+  if (length >= 16) {
+    // The name field may reach past the header into the bytes after it;
+    // its zero byte must lie inside the field and inside the image.
+    const std::size_t nameField = h[14];
+    if (nameField < 2) return false;
+    const std::size_t nameBytes = std::min(nameField - 1, size - (pos + 15));
+    if (std::memchr(h + 15, 0, nameBytes) == nullptr) return false;
+    e.name = reinterpret_cast<const char*>(h + 15);
+    if (length >= nameField + 18) {
+      const std::uint8_t bits = h[14 + nameField];
+      if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+      e.pixelBytes = bits / 8;
+      std::memcpy(e.extra.data(), h + 15 + nameField, 3);
+    }
+  }
+  pos += length;
+  const std::size_t bytes = static_cast<std::size_t>(e.rows) * static_cast<std::size_t>(e.pitch);
+  if (size - pos < bytes) return false;
+  e.data = image + pos;
+  pos += bytes;
+  return true;
+}
+
+bool RowsAreWellFormed(const Entry& e) {
+  for (std::int32_t r = 0; r < e.rows; ++r) {
+    if (!RowIsWellFormed(e.data + static_cast<std::size_t>(r) * e.pitch, e.pitch,
+                         static_cast<std::uint32_t>(e.width), e.pixelBytes)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Checks the first `count` entries, rows and all, without keeping them:
+// registration reads them again once they are known to be sound.
+bool EntriesAreSound(std::uint8_t* image, std::size_t size, int version, int count) {
   if (size < kEntriesOffset) return false;
   std::uint32_t tableOffset;
   std::memcpy(&tableOffset, image + kTableOffsetField, 4);
   if (tableOffset != 4) return false;
   std::size_t pos = kEntriesOffset;
-  entries.reserve(static_cast<std::size_t>(count));
+  Entry e;
   for (int i = 0; i < count; ++i) {
-    Entry e{};
-    e.headerLength = 8;
-    if (version == 1) {
-      if (size - pos < 2) return false;
-      e.headerLength = U16(image + pos);
-      pos += 2;
-      if (e.headerLength < 8) return false;
-    }
-    if (size - pos < e.headerLength) return false;
-    const std::uint8_t* h = image + pos;
-    const std::size_t length = e.headerLength;
-    e.header = h;
-    e.width = S16(h);
-    e.rows = S16(h + 2);
-    e.pitch = U16(h + 4);
-    e.key = S16(h + 6);
-    e.visibleRows = e.rows;
-    e.pixelBytes = 1;
-    if (e.width < 1 || e.rows < 1) return false;
-    if (length >= 14) {
-      e.hotX = S16(h + 8);
-      e.hotY = S16(h + 10);
-      e.visibleRows = S16(h + 12);
-      if (e.visibleRows < 0 || e.visibleRows > e.rows) return false;
-    }
-    if (length >= 16) {
-      const std::size_t nameField = h[14];
-      if (nameField < 2 || 14 + nameField > length) return false;
-      if (std::memchr(h + 15, 0, nameField - 1) == nullptr) return false;
-      e.name = reinterpret_cast<const char*>(h + 15);
-      if (length >= nameField + 18) {
-        const std::uint8_t bits = h[14 + nameField];
-        if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
-        e.pixelBytes = bits / 8;
-        std::memcpy(e.extra.data(), h + 15 + nameField, 3);
-      }
-    }
-    pos += length;
-    const std::size_t bytes = static_cast<std::size_t>(e.rows) * static_cast<std::size_t>(e.pitch);
-    if (size - pos < bytes) return false;
-    e.data = image + pos;
-    for (std::int32_t r = 0; r < e.rows; ++r) {
-      if (!RowIsWellFormed(e.data + static_cast<std::size_t>(r) * e.pitch, e.pitch,
-                           static_cast<std::uint32_t>(e.width), e.pixelBytes)) {
-        return false;
-      }
-    }
-    pos += bytes;
-    entries.push_back(e);
+    if (!ReadEntry(image, size, version, pos, e) || !RowsAreWellFormed(e)) return false;
   }
   return true;
 }
@@ -119,16 +124,15 @@ std::int32_t Register(std::int32_t first, std::int32_t maxCount, std::uint8_t ki
   if (n <= 0) return 0;
   const int version = image[5];
   if (version > 1) return Fail(KELVO_ERR_UNKNOWN_DAR_VERSION, "PatEntryDAR...", 0);
-  std::vector<Entry> entries;
-  try {
-    if (!ReadEntries(image, size, version, n, entries)) return 0;
-  } catch (const std::bad_alloc&) {
-    return Fail(KELVO_ERR_OUT_OF_MEMORY, "PatEntryDAR...", 0);
-  }
+  if (!EntriesAreSound(image, size, version, n)) return 0;
 
   PrepareSlots(first, first + n);
   const std::int32_t s = PatFindSource();
-  if (s < 0) return 0;
+  if (s < 0) {
+    // The target slots stay free, but PatCount is not left raised over them.
+    TrimFreeSlots();
+    return 0;
+  }
   // Entries of one pixel size share one colour map.
   std::array<KelvoColorMap*, 4> maps;
   for (KelvoColorMap*& map : maps) map = KelvoColorMapNew();
@@ -137,8 +141,10 @@ std::int32_t Register(std::int32_t first, std::int32_t maxCount, std::uint8_t ki
   source.data = image;
   source.resource = nullptr;
   source.refCount = n;
+  std::size_t pos = kEntriesOffset;
+  Entry e;
   for (std::int32_t i = 0; i < n; ++i) {
-    const Entry& e = entries[static_cast<std::size_t>(i)];
+    ReadEntry(image, size, version, pos, e);
     PATSLOT& slot = PatSlots[first + i];
     slot = PATSLOT{};
     slot.info = image + kTableOffsetField;

@@ -1,5 +1,5 @@
 // Whole files read into memory blocks, as archive and bitmap images.
-#include <string>
+#include <cstdio>
 
 #include "kelvo/core/report.h"
 #include "kelvo/kelvo.h"
@@ -11,9 +11,12 @@ extern "C" {
 void* PatLoadFile(const char* path, uint32_t* outSize) {
   kelvo::platform::InputFile file;
   if (path == nullptr || !file.Open(path)) {
-    const std::string subject =
-        std::string(path != nullptr ? path : "") + " -> " + std::to_string(file.LastError());
-    return kelvo::Fail(KELVO_ERR_FILE_OPEN, subject.c_str(), nullptr);
+    // A fixed buffer: a report must not itself need memory. It holds as much
+    // as a report can show.
+    char subject[384];
+    std::snprintf(subject, sizeof subject, "%s -> %ld", path != nullptr ? path : "",
+                  file.LastError());
+    return kelvo::Fail(KELVO_ERR_FILE_OPEN, subject, nullptr);
   }
   const std::int64_t size = file.Size();
   if (size < 0 || size > UINT32_MAX) return kelvo::Fail(KELVO_ERR_FILE_OPEN, path, nullptr);

@@ -1,5 +1,12 @@
 #include "kelvo/pattern/runs.h"
 
+#include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kelvo::pattern {
 
 bool RowIsWellFormed(const std::uint8_t* row, std::size_t pitch, std::uint32_t width,
@@ -17,22 +24,62 @@ bool RowIsWellFormed(const std::uint8_t* row, std::size_t pitch, std::uint32_t w
   return true;
 }
 
+namespace {
+
+// Bit i set where pixels[i] is the key, for the `n` (at most 64) pixels from `pixels`.
+std::uint64_t KeyMask(const std::uint8_t* pixels, std::uint32_t n, std::uint8_t key) {
+  std::uint64_t mask = 0;
+  std::uint32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, keys)));
+    mask |= std::uint64_t{bits} << i;
+  }
+#endif
+  for (; i < n; ++i) mask |= std::uint64_t{pixels[i] == key} << i;
+  return mask;
+}
+
+// Length of the run of equal bits starting at bit 0 of `bits`, within `n` bits.
+std::uint32_t LeadingRun(std::uint64_t bits, std::uint32_t n) {
+  const std::uint64_t other = bits & 1 ? ~bits : bits;
+  return other == 0 ? n : std::min<std::uint32_t>(static_cast<std::uint32_t>(std::countr_zero(other)), n);
+}
+
+}  // namespace
+
+// The key's positions are found 64 pixels at a time, so a run costs a few
+// steps whatever its length.
 std::size_t MakeRowRuns(const std::uint8_t* pixels, std::uint32_t width, std::int32_t key,
                         std::uint32_t* runs) {
   std::size_t count = 0;
   std::uint32_t skipped = 0;
   std::uint32_t copied = 0;
-  for (std::uint32_t x = 0; x < width; ++x) {
-    if (pixels[x] == key) {
-      if (copied > 0) {
-        runs[count++] = RunWord(skipped, copied);
-        skipped = 0;
-        copied = 0;
+  if (key < 0 || key > 255) {
+    runs[count++] = RunWord(0, width);
+    return count;
+  }
+  for (std::uint32_t x = 0; x < width;) {
+    const std::uint32_t n = std::min<std::uint32_t>(64, width - x);
+    const std::uint64_t mask = KeyMask(pixels + x, n, static_cast<std::uint8_t>(key));
+    for (std::uint32_t at = 0; at < n;) {
+      const std::uint64_t rest = mask >> at;
+      const std::uint32_t length = LeadingRun(rest, n - at);
+      if (rest & 1) {
+        if (copied > 0) {
+          runs[count++] = RunWord(skipped, copied);
+          skipped = 0;
+          copied = 0;
+        }
+        skipped += length;
+      } else {
+        copied += length;
       }
-      ++skipped;
-    } else {
-      ++copied;
+      at += length;
     }
+    x += n;
   }
   runs[count++] = RunWord(skipped, copied);
   return count;
@@ -51,9 +98,7 @@ std::size_t WriteRowRuns(const std::uint32_t* runs, std::size_t count, const std
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t skip = runs[i] & 0xFFFF;
     const std::uint32_t copy = runs[i] >> 16;
-    const std::uint8_t word[4] = {static_cast<std::uint8_t>(skip), static_cast<std::uint8_t>(skip >> 8),
-                                  static_cast<std::uint8_t>(copy), static_cast<std::uint8_t>(copy >> 8)};
-    std::memcpy(out + offset, word, 4);
+    WriteRunWord(out + offset, skip, copy);
     x += skip;
     std::memcpy(out + PixelsOffset(offset), pixels + x, copy);
     x += copy;

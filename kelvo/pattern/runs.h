@@ -34,6 +34,13 @@ constexpr std::uint32_t RunWord(std::uint32_t skip, std::uint32_t copy) {
   return skip | (copy << 16);
 }
 
+// Stores a run word little-endian, whatever the processor's order.
+inline void WriteRunWord(std::uint8_t* out, std::uint32_t skip, std::uint32_t copy) {
+  const std::uint8_t word[4] = {static_cast<std::uint8_t>(skip), static_cast<std::uint8_t>(skip >> 8),
+                                static_cast<std::uint8_t>(copy), static_cast<std::uint8_t>(copy >> 8)};
+  std::memcpy(out, word, 4);
+}
+
 // Where the copied pixels of the run at `offset` start, and where the next run starts.
 constexpr std::size_t PixelsOffset(std::size_t offset) { return offset + 4; }
 constexpr std::size_t NextRunOffset(std::size_t offset, std::uint32_t copy,

@@ -85,7 +85,15 @@ void PatFree(int32_t number) {
 
 uint32_t PatFreeAll(int32_t first) {
   const auto from = static_cast<uint32_t>(first < 0 ? 0 : first);
-  while (PatCount > from) PatFree(static_cast<int32_t>(PatCount - 1));
+  // PatFree ignores a free slot, so a free top slot is stepped over here;
+  // otherwise the loop would never end.
+  while (PatCount > from) {
+    if (PatSlots[PatCount - 1].info == nullptr) {
+      --PatCount;
+    } else {
+      PatFree(static_cast<int32_t>(PatCount - 1));
+    }
+  }
   return PatCount;
 }
 
@@ -109,6 +117,10 @@ namespace kelvo::pattern {
 void PrepareSlots(std::int32_t first, std::int32_t end) {
   for (std::int32_t i = first; i < end; ++i) PatFree(i);
   while (PatCount < static_cast<std::uint32_t>(end)) PatSlots[PatCount++].info = nullptr;
+}
+
+void TrimFreeSlots() {
+  while (PatCount != 0 && PatSlots[PatCount - 1].info == nullptr) --PatCount;
 }
 
 }  // namespace kelvo::pattern

@@ -34,13 +34,15 @@ KELVODC GetScreenDC();
 void ReleaseScreenDC(KELVODC dc);
 // A memory device context, holding a 1x1 monochrome bitmap until another is selected.
 KELVODC CreateMemoryDC();
-void DeleteDC(KELVODC dc);
+// 1 once deleted; 0 for the screen or a handle that is not a device context.
+int DeleteDC(KELVODC dc);
 // Selects a bitmap, returning the one that comes out (null on failure).
 KELVOBITMAP SelectBitmap(KELVODC dc, KELVOBITMAP bitmap);
 // The bitmap a device context holds.
 KELVOBITMAP SelectedBitmap(KELVODC dc);
 int DeviceBitsPerPixel(KELVODC dc);
-// True for the screen of a palette display.
+// True on a palette display, for the screen and every device context
+// compatible with it (memory ones answer as the screen does).
 bool DeviceHasPalette(KELVODC dc);
 
 inline constexpr int kColorOnColor = 3;
@@ -63,6 +65,24 @@ KELVOBITMAP CreateDibSection(const KELVODIBHEADER* header, const KELVOCOLOR* col
 KELVOBITMAP CreateDeviceBitmap(int width, int height);
 // A 1-bit bitmap, rows padded to 16 bits as the platform's monochrome bitmaps are; zeroed.
 KELVOBITMAP CreateMonochromeBitmap(int width, int height);
+// An 8-bit bitmap without a colour table, zeroed: its indices name system
+// palette entries, as a device bitmap's of an 8-bit screen do.
+KELVOBITMAP CreateIndexedBitmap(int width, int height);
+// A bitmap in the screen's format, size->width x |size->height|, set from the
+// 8-bit uncompressed DIB `bits` that `format` and `colors` describe: pixel
+// (x, y) takes the DIB's picture pixel (x, y) through its colour table (to
+// the nearest system palette entry on an 8-bit screen); pixels the DIB does
+// not cover stay zero. Null when the platform refuses.
+KELVOBITMAP CreateDeviceBitmapFromDib(const KELVODIBHEADER* size, const void* bits,
+                                      const KELVODIBHEADER* format, const KELVOCOLOR* colors);
+// Reads a bitmap of 8 or 32 bits per pixel into the 8-bit uncompressed DIB
+// `bits` that `header` and `colors` describe: stored scan lines firstScan ..
+// firstScan + scanLines - 1, picture row y taking the bitmap's row y, each
+// pixel the nearest entry of `colors` (a colour the table holds finds its
+// first index). Columns and rows the bitmap lacks are left alone. Returns
+// the scan lines written, or 0.
+int ReadBitmapAsDib(KELVOBITMAP bitmap, int firstScan, int scanLines, void* bits,
+                    const KELVODIBHEADER* header, const KELVOCOLOR* colors);
 void DeleteBitmap(KELVOBITMAP bitmap);
 
 // Where a bitmap's pixels are: pixel (x, y), y from the top, is at
@@ -98,6 +118,18 @@ int SetDibitsToDevice(KELVODC dst, int dx, int dy, int w, int h, int sx, int sy,
 // (sx, sy) is the source rectangle's top-left corner in picture rows.
 int StretchDibits(KELVODC dst, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
                   const void* bits, const KELVODIBHEADER* header, const KELVOCOLOR* colors);
+
+// ---- Drawing into the bitmap a device context holds, clipped to it ------------
+// The colour is entry `index` of the device context's selected palette, as a
+// palette-index colour reference names it (an index outside the palette
+// names entry 0), written in the bitmap's own format. Nonzero once the
+// device context and its bitmap are valid, even when nothing is inside.
+
+// Right and bottom are exclusive.
+int FillRectWithPaletteColour(KELVODC dc, const KELVORECT* rect, int index);
+// Bresenham from (x0, y0) towards (x1, y1), the end point excluded.
+int DrawLineInPaletteColour(KELVODC dc, int x0, int y0, int x1, int y1, int index);
+int SetPixelToPaletteColour(KELVODC dc, int x, int y, int index);
 
 // ---- Palettes --------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 #include "kelvo/platform/copy_rect.h"
 #include "kelvo/platform/display_objects.h"
@@ -83,6 +84,17 @@ bool DescribeDib(const void* bits, const KELVODIBHEADER* header, const KELVOCOLO
   return true;
 }
 
+// 1, or 0 when the copy found no memory for its working rows: the copy
+// fails as the platform's would, instead of throwing into a C caller.
+int CopyOrFail(const Surface& dst, Rect to, const Surface& src, Rect from) {
+  try {
+    CopyRect(dst, to, src, from);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
+}
+
 int CopyBetween(KELVODC dst, Rect to, KELVODC src, Rect from) {
   if (to.width <= 0 || to.height <= 0 || from.width <= 0 || from.height <= 0) return 0;
   State& state = TheState();
@@ -90,8 +102,7 @@ int CopyBetween(KELVODC dst, Rect to, KELVODC src, Rect from) {
   const KelvoBitmapObject* target = display::TargetOf(state, dst);
   const KelvoBitmapObject* source = display::TargetOf(state, src);
   if (!target || !source) return 0;
-  CopyRect(SurfaceOf(state, *target), to, SurfaceOf(state, *source), from);
-  return 1;
+  return CopyOrFail(SurfaceOf(state, *target), to, SurfaceOf(state, *source), from);
 }
 
 int CopyFromDib(KELVODC dst, Rect to, const DibBand& band, Rect from) {
@@ -101,8 +112,7 @@ int CopyFromDib(KELVODC dst, Rect to, const DibBand& band, Rect from) {
   const KelvoBitmapObject* target = display::TargetOf(state, dst);
   if (!target) return 0;
   from.y = Saturate(std::int64_t{from.y} - band.pictureTop);
-  CopyRect(SurfaceOf(state, *target), to, band.surface, from);
-  return 1;
+  return CopyOrFail(SurfaceOf(state, *target), to, band.surface, from);
 }
 
 }  // namespace

@@ -19,11 +19,6 @@ namespace {
 constexpr int kMaxSide = 32767;
 constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
 
-bool ConsumeBitmapFailure(State& state) {
-  if (state.failNthBitmap <= 0) return false;
-  return --state.failNthBitmap == 0;
-}
-
 // The classic memory DC starts with a shared 1x1 monochrome bitmap.
 void MakeStockObjects(State& state) {
   ResetSystemPalette(state);
@@ -36,6 +31,16 @@ void MakeStockObjects(State& state) {
 }
 
 }  // namespace
+
+bool ConsumeBitmapFailure(State& state) {
+  if (state.failNthBitmap <= 0) return false;
+  return --state.failNthBitmap == 0;
+}
+
+KELVOBITMAP CountedBitmap(State& state, KELVOBITMAP bitmap) {
+  if (bitmap) ++state.liveBitmaps;
+  return bitmap;
+}
 
 State& TheState() {
   static State& state = [] () -> State& {
@@ -125,18 +130,14 @@ void Unselect(State& state, KelvoBitmapObject& bitmap) {
   bitmap.selectedInto = nullptr;
 }
 
-KELVOBITMAP CountedBitmap(State& state, KELVOBITMAP bitmap) {
-  if (bitmap) ++state.liveBitmaps;
-  return bitmap;
-}
-
 }  // namespace
 
 KELVODC GetScreenDC() {
   State& state = TheState();
   std::lock_guard guard(state.lock);
   if (!state.screenDc) {
-    auto dc = std::make_unique<KelvoDeviceContextObject>();
+    auto dc = std::unique_ptr<KelvoDeviceContextObject>(new (std::nothrow) KelvoDeviceContextObject);
+    if (!dc) return nullptr;
     dc->screen = true;
     dc->palette = state.defaultPalette;
     state.screenDc = state.dcs.Add(std::move(dc));
@@ -158,15 +159,16 @@ KELVODC CreateMemoryDC() {
 }
 
 // A bitmap still selected is freed to be selected elsewhere or deleted.
-void DeleteDC(KELVODC dc) {
+int DeleteDC(KELVODC dc) {
   State& state = TheState();
   std::lock_guard guard(state.lock);
   KelvoDeviceContextObject* context = state.dcs.Find(dc);
-  if (!context || context->screen) return;
+  if (!context || context->screen) return 0;
   if (KelvoBitmapObject* bitmap = state.bitmaps.Find(context->bitmap); bitmap && !bitmap->stock) {
     bitmap->selectedInto = nullptr;
   }
   state.dcs.Remove(dc);
+  return 1;
 }
 
 // A bitmap can be in one device context at a time; the screen takes none.
@@ -249,21 +251,30 @@ KELVOBITMAP CreateDibSection(const KELVODIBHEADER* header, const KELVOCOLOR* col
     std::copy_n(colors, made->colorCount, made->colors.begin());
   }
   *bits = topDown ? made->top : made->top + made->pitch * (made->height - 1);
-  return CountedBitmap(state, made);
+  return display::CountedBitmap(state, made);
 }
 
 KELVOBITMAP CreateDeviceBitmap(int width, int height) {
   State& state = TheState();
   std::lock_guard guard(state.lock);
   if (display::ConsumeBitmapFailure(state)) return nullptr;
-  return CountedBitmap(
+  return display::CountedBitmap(
       state, display::MakeBitmap(state, width, height, state.screenBits, true, 4, Memory::Block));
+}
+
+// Outside the failure hook: only DIB sections and device bitmaps are refused on demand.
+KELVOBITMAP CreateIndexedBitmap(int width, int height) {
+  State& state = TheState();
+  std::lock_guard guard(state.lock);
+  return display::CountedBitmap(
+      state, display::MakeBitmap(state, width, height, 8, true, 4, Memory::Block));
 }
 
 KELVOBITMAP CreateMonochromeBitmap(int width, int height) {
   State& state = TheState();
   std::lock_guard guard(state.lock);
-  return CountedBitmap(state, display::MakeBitmap(state, width, height, 1, true, 2, Memory::Block));
+  return display::CountedBitmap(
+      state, display::MakeBitmap(state, width, height, 1, true, 2, Memory::Block));
 }
 
 // A bitmap still selected into a device context leaves it holding the stock

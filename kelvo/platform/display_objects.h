@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 #include "kelvo/platform/display.h"
@@ -54,9 +55,16 @@ class Registry {
     auto found = live_.find(handle);
     return found == live_.end() ? nullptr : found->second.get();
   }
+  // Null, and the object freed, when there is no memory to register it: a
+  // handle that cannot be made is the platform's way of failing.
   Object* Add(std::unique_ptr<Object> object) {
+    if (!object) return nullptr;
     Object* raw = object.get();
-    live_.emplace(raw, std::move(object));
+    try {
+      live_.emplace(raw, std::move(object));
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
     return raw;
   }
   void Remove(const void* handle) { live_.erase(handle); }
@@ -98,6 +106,10 @@ enum class Memory { Block, Stock };
 // when the size is refused or memory is short.
 KELVOBITMAP MakeBitmap(State& state, int width, int height, int bitsPerPixel, bool topDown,
                        int rowAlignment, Memory memory);
+// True when the failure hook refuses this DIB section or device bitmap.
+bool ConsumeBitmapFailure(State& state);
+// Counts a bitmap made for a caller among the live ones; passes null through.
+KELVOBITMAP CountedBitmap(State& state, KELVOBITMAP bitmap);
 // The bitmap a device context draws into (the screen's surface for the screen DC).
 KelvoBitmapObject* TargetOf(State& state, KELVODC dc);
 void ResetSystemPalette(State& state);

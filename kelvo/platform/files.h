@@ -1,9 +1,10 @@
-// Whole files: read in one piece with their size known; written so that an
+// Files: read in one piece with their size known; written so that an
 // existing file is only ever replaced by a complete new one.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace kelvo::platform {
 
@@ -28,10 +29,50 @@ class InputFile {
   long error_ = 0;
 };
 
-// Writes `size` bytes as the whole content of `path`, through a temporary
-// file beside it that is renamed over the target once completely written.
-// Returns false, leaving any old file as it was and no temporary behind,
-// when the file cannot be created or written.
+// A file replaced piece by piece. The pieces go to a temporary file beside
+// the target and only Commit puts them in its place, so until then, and
+// whenever anything fails, the old file stays as it was; a writer that is
+// not committed removes its temporary.
+//
+// The target is the file the path names once symbolic links are followed; a
+// dangling link gets the file it points to created. A new file gets mode
+// 0666 under the umask. An existing file keeps its mode and, where the
+// system allows, its owner. One that has other hard links, or is no regular
+// file (a device, a pipe), is overwritten in place once the new contents are
+// complete, so that every name of it sees them; should that copy fail, the
+// file is left partly written.
+//
+// On failure errno tells why. Nothing here throws.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile() { Abandon(); }
+
+  // Starts replacing `path`. False when it cannot be: no folder, a folder in
+  // its place, a loop of links, no room for the temporary.
+  bool Open(const char* path);
+  // Appends `size` bytes; false once any write has failed.
+  bool Write(const void* data, std::size_t size);
+  // Puts the contents written in the target's place; the temporary is gone
+  // afterwards whatever the result.
+  bool Commit();
+  // Drops the contents written so far, and the temporary with them.
+  void Abandon();
+
+ private:
+  bool CopyOverTarget();
+
+  int fd_ = -1;
+  bool failed_ = false;
+  bool inPlace_ = false;
+  int error_ = 0;
+  std::string target_;
+  std::string temporary_;
+};
+
+// Writes `size` bytes as the whole content of `path` through an OutputFile.
 bool WriteWholeFile(const char* path, const void* data, std::size_t size);
 
 }  // namespace kelvo::platform

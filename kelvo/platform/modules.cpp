@@ -32,11 +32,18 @@ struct ModuleRegistry {
   std::vector<std::unique_ptr<KelvoModuleObject>> modules;
   std::set<std::string> hidden;
 
-  KelvoModuleObject* Find(const std::string& folded) {
+  // Names are compared in place: loading happens inside library operations
+  // that must not fail for want of memory.
+  KelvoModuleObject* Find(std::string_view name) {
     for (auto& module : modules) {
-      if (module->name == folded) return module.get();
+      if (EqualAsciiIgnoringCase(module->name, name)) return module.get();
     }
     return nullptr;
+  }
+
+  bool IsHidden(std::string_view name) const {
+    return std::any_of(hidden.begin(), hidden.end(),
+                       [&](const std::string& h) { return EqualAsciiIgnoringCase(h, name); });
   }
 
   bool Holds(const KelvoModuleObject* wanted) const {
@@ -73,11 +80,10 @@ void RegisterModule(const char* name, std::span<const EntryPoint> entries) {
 
 KELVOMODULE LoadModule(const char* name) {
   if (!name) return nullptr;
-  const std::string folded = FoldAsciiCase(name);
   ModuleRegistry& registry = Registry();
   std::lock_guard guard(registry.lock);
-  KelvoModuleObject* module = registry.Find(folded);
-  if (!module || registry.hidden.count(folded) != 0) return nullptr;
+  KelvoModuleObject* module = registry.Find(name);
+  if (!module || registry.IsHidden(name)) return nullptr;
   ++module->loads;
   return module;
 }

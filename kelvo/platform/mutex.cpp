@@ -5,7 +5,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace kelvo::platform {
 
@@ -27,12 +30,20 @@ MutexRegistry& Registry() {
   return registry;
 }
 
-NamedMutex& Named(const char* name) {
+// Null when a new name finds no memory, as creating a mutex can fail; a
+// name seen before is found without allocating.
+NamedMutex* Named(const char* name) {
   MutexRegistry& registry = Registry();
   std::lock_guard guard(registry.lock);
-  std::unique_ptr<NamedMutex>& slot = registry.mutexes[name];
-  if (!slot) slot = std::make_unique<NamedMutex>();
-  return *slot;
+  if (auto found = registry.mutexes.find(std::string_view(name)); found != registry.mutexes.end()) {
+    return found->second.get();
+  }
+  try {
+    auto made = std::make_unique<NamedMutex>();
+    return registry.mutexes.emplace(name, std::move(made)).first->second.get();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 }  // namespace
@@ -41,9 +52,9 @@ NamedMutex* AcquireNamedMutex(const char* name) {
   if (!name) return nullptr;
   // Taken after the registry lock is let go: waiting for one name must not
   // hold up threads that want another.
-  NamedMutex& named = Named(name);
-  named.mutex.lock();
-  return &named;
+  NamedMutex* named = Named(name);
+  if (named) named->mutex.lock();
+  return named;
 }
 
 void ReleaseNamedMutex(NamedMutex* mutex) {

@@ -6,7 +6,8 @@ namespace kelvo::platform {
 
 struct NamedMutex;
 
-// Takes (creating if needed) the mutex of that name and returns it held.
+// Takes (creating if needed) the mutex of that name and returns it held;
+// null, and nothing held, when it cannot be created for want of memory.
 NamedMutex* AcquireNamedMutex(const char* name);
 void ReleaseNamedMutex(NamedMutex* mutex);
 

@@ -2,8 +2,10 @@
 
 #include "kelvo/platform/text.h"
 
+#include <cstdio>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +18,6 @@ namespace {
 struct ResourceKey {
   std::optional<std::uint16_t> id;
   std::string text;
-
-  bool operator==(const ResourceKey&) const = default;
 };
 
 std::optional<std::uint16_t> ParseIdText(std::string_view text) {
@@ -32,12 +32,23 @@ std::optional<std::uint16_t> ParseIdText(std::string_view text) {
 }
 
 // As the classic platform does, a text "#123" names the identifier 123.
-ResourceKey MakeKey(const char* typeOrName) {
+std::optional<std::uint16_t> IdOf(const char* typeOrName) {
   if (KELVO_IS_RESOURCE_ID(typeOrName)) {
-    return {static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(typeOrName)), {}};
+    return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(typeOrName));
   }
-  if (auto id = ParseIdText(typeOrName)) return {id, {}};
+  return ParseIdText(typeOrName);
+}
+
+ResourceKey MakeKey(const char* typeOrName) {
+  if (auto id = IdOf(typeOrName)) return {id, {}};
   return {std::nullopt, FoldAsciiCase(typeOrName)};
+}
+
+// Compared in place: a lookup makes no key, so it cannot fail for want of memory.
+bool Matches(const ResourceKey& key, const char* typeOrName) {
+  const std::optional<std::uint16_t> id = IdOf(typeOrName);
+  if (id || key.id) return id == key.id;
+  return EqualAsciiIgnoringCase(key.text, typeOrName);
 }
 
 struct Resource {
@@ -74,12 +85,10 @@ std::span<const std::uint8_t> FindResource(KELVOMODULE module, const char* type,
   // Identifier 0 is never a resource; it is also the null pointer.
   if (!type || !name) return {};
   if (!module) module = KelvoMainModule();
-  const ResourceKey typeKey = MakeKey(type);
-  const ResourceKey nameKey = MakeKey(name);
   ResourceRegistry& registry = Registry();
   std::lock_guard guard(registry.lock);
   for (const Resource& resource : registry.resources) {
-    if (resource.module == module && resource.type == typeKey && resource.name == nameKey) {
+    if (resource.module == module && Matches(resource.type, type) && Matches(resource.name, name)) {
       return resource.data;
     }
   }
@@ -99,11 +108,16 @@ std::size_t ResourceBytesFrom(const void* address) {
   return 0;
 }
 
-std::string ResourceNameText(const char* name) {
+ResourceNameText::ResourceNameText(const char* name) : name_(name), idText_{} {
   if (KELVO_IS_RESOURCE_ID(name)) {
-    return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+    std::snprintf(idText_, sizeof idText_, "#%u",
+                  static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(name)));
   }
-  return name;
+}
+
+const char* ResourceNameText::c_str() const {
+  if (KELVO_IS_RESOURCE_ID(name_)) return idText_;
+  return name_ != nullptr ? name_ : "";
 }
 
 }  // namespace kelvo::platform

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "kelvo/platform/kelvo_platform.h"
 
@@ -33,7 +32,17 @@ inline KELVORESOURCE ResourceHandle(std::span<const std::uint8_t> data) {
   return reinterpret_cast<KELVORESOURCE>(const_cast<std::uint8_t*>(data.data()));
 }
 
-// A type or name as text for messages: the text itself, or "#n" for an identifier.
-std::string ResourceNameText(const char* name);
+// A type or name as text for messages: the text itself, or "#n" for an
+// identifier. Made in place, since it names what could not be had, memory
+// perhaps among it.
+class ResourceNameText {
+ public:
+  explicit ResourceNameText(const char* name);
+  const char* c_str() const;
+
+ private:
+  const char* name_;
+  char idText_[8];  // "#65535" and its zero
+};
 
 }  // namespace kelvo::platform

@@ -19,6 +19,8 @@ std::string FoldAsciiCase(std::string_view text);
 // The same for code page 932 text: single-byte ASCII letters only.
 std::string FoldCp932Case(std::string_view text);
 
+// The same comparisons without folded copies, so that they never allocate.
+bool EqualAsciiIgnoringCase(std::string_view a, std::string_view b);
 bool EqualCp932IgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace kelvo::platform

@@ -3,6 +3,8 @@
 #include "kelvo/platform/wing.h"
 
 #include <mutex>
+#include <new>
+#include <system_error>
 
 #include "kelvo/platform/display.h"
 #include "kelvo/platform/modules.h"
@@ -49,18 +51,25 @@ constexpr WinGStretchBltFunction kWinGStretchBlt = &StretchBlt;
 
 void RegisterDisplayProviders() {
   static std::once_flag registered;
-  std::call_once(registered, [] {
-    const EntryPoint gdi[] = {{"CreateDIBSection", Address(kCreateDibSection)}};
-    const EntryPoint wing[] = {
-        {"WinGCreateDC", Address(kWinGCreateDC)},
-        {"WinGRecommendDIBFormat", Address(kWinGRecommendDIBFormat)},
-        {"WinGCreateBitmap", Address(kWinGCreateBitmap)},
-        {"WinGBitBlt", Address(kWinGBitBlt)},
-        {"WinGStretchBlt", Address(kWinGStretchBlt)},
-    };
-    RegisterModule("GDI32", gdi);
-    RegisterModule("WING32.DLL", wing);
-  });
+  // Registration that finds no memory is tried again next time (registering
+  // a module again only replaces its entry points); until then the providers
+  // do not load and the back-end falls back to a plain DIB.
+  try {
+    std::call_once(registered, [] {
+      const EntryPoint gdi[] = {{"CreateDIBSection", Address(kCreateDibSection)}};
+      const EntryPoint wing[] = {
+          {"WinGCreateDC", Address(kWinGCreateDC)},
+          {"WinGRecommendDIBFormat", Address(kWinGRecommendDIBFormat)},
+          {"WinGCreateBitmap", Address(kWinGCreateBitmap)},
+          {"WinGBitBlt", Address(kWinGBitBlt)},
+          {"WinGStretchBlt", Address(kWinGStretchBlt)},
+      };
+      RegisterModule("GDI32", gdi);
+      RegisterModule("WING32.DLL", wing);
+    });
+  } catch (const std::bad_alloc&) {
+  } catch (const std::system_error&) {
+  }
 }
 
 }  // namespace kelvo::platform

@@ -1,6 +1,7 @@
 // Contexts: initialising, registering and ending them, and locking their surfaces.
 #include "kelvo/surface/context.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -86,8 +87,11 @@ int32_t KelvoLock(KELVOSURFACE* out, KELVO* ctx) {
     std::memset(out, 0, sizeof *out);
     return 0;
   }
-  *out = {ctx->width, ctx->height, ctx->bits, ctx->topOffset, ctx->pitch, ctx->clip,
-          KelvoBytesPerPixel};
+  // Drawing trusts the description's clip, and the application may have set
+  // the context's clip past the surface.
+  const KELVORECT clip{std::max(ctx->clip.left, 0), std::max(ctx->clip.top, 0),
+                       std::min(ctx->clip.right, ctx->width), std::min(ctx->clip.bottom, ctx->height)};
+  *out = {ctx->width, ctx->height, ctx->bits, ctx->topOffset, ctx->pitch, clip, KelvoBytesPerPixel};
   return 1;
 }
 

@@ -51,12 +51,25 @@ int32_t DibSectionToDC(KELVODC dc, int32_t dx, int32_t dy, int32_t w, int32_t h,
                               Zoomed(h, twice), src->dc, sx, sy, w, h);
 }
 
+// Cuts one axis of a copy to both surfaces: a cut at the start of one side
+// moves the other side's start by as much. False when nothing is left.
+bool ClipCopyAxis(int32_t& d, int32_t dLimit, int32_t& s, int32_t sLimit, int32_t& length) {
+  const int64_t cut = std::max({int64_t{0}, -int64_t{d}, -int64_t{s}});
+  const int64_t d0 = d + cut;
+  const int64_t s0 = s + cut;
+  const int64_t n = std::min({length - cut, dLimit - d0, sLimit - s0});
+  if (n <= 0) return false;
+  d = static_cast<int32_t>(d0);
+  s = static_cast<int32_t>(s0);
+  length = static_cast<int32_t>(n);
+  return true;
+}
+
 void MemDibToSurface(KELVO* dst, int32_t dx, int32_t dy, int32_t w, int32_t h, KELVO* src,
                      int32_t sx, int32_t sy) {
   if (src->zoom != 1) return;
-  w = std::min({w, src->width - sx, dst->width - dx});
-  h = std::min({h, src->height - sy, dst->height - dy});
-  if (w <= 0 || h <= 0) return;
+  if (!ClipCopyAxis(dx, dst->width, sx, src->width, w)) return;
+  if (!ClipCopyAxis(dy, dst->height, sy, src->height, h)) return;
   KELVOSURFACE to;
   KELVOSURFACE from;
   if (!KelvoLock(&to, dst)) return;
@@ -106,9 +119,13 @@ void KelvoSelectOps() {
       KelvoOps.BltToDC = DibSectionToDC;
       KelvoOps.BltToSurface = DeviceContextToSurface<DibSectionToDC>;
       break;
-    default:
+    case KELVO_DIRECTDRAW:
       // The display device's operations come with full-screen mode.
       return;
+    default:
+      // An unknown back-end has no copies of its own: it keeps the ones it
+      // had and addresses memory like the global-memory back-end.
+      break;
   }
   KelvoOps.Lock = LockMemory;
   KelvoOps.Unlock = UnlockMemory;

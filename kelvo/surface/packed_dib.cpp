@@ -1,6 +1,8 @@
 // Packed DIBs: a header, its colour table and its pixel rows in one block.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "kelvo/platform/display.h"
@@ -75,7 +77,8 @@ int32_t KelvoDIBColorsFromPalette(KELVODIBHEADER* header, KELVOPALETTE palette, 
 }
 
 KELVODIBHEADER* KelvoAllocDIB(int32_t bitCount, int32_t width, int32_t height) {
-  if (bitCount <= 0 || bitCount > 32 || width <= 0 || height <= 0) return nullptr;
+  // A width or height of 0 gives a block with a header and a table and no pixels.
+  if (bitCount <= 0 || bitCount > 32 || width < 0 || height < 0) return nullptr;
   const std::int64_t image = RowBytes(bitCount, width) * height;
   if (image > INT32_MAX) return nullptr;
   auto* block = static_cast<std::uint8_t*>(kelvo::platform::AllocateBlock(
@@ -109,19 +112,28 @@ int32_t KelvoMapDIBToPalette(KELVODIBHEADER* header, KELVOPALETTE palette) {
   if (header == nullptr || palette == nullptr) return 0;
   const int n = kelvo::platform::PaletteEntryCount(palette);
   if (n <= 0) return 0;
-  const std::uint32_t oldCount = std::min<std::uint32_t>(TableColours(*header), 256);
-  const std::size_t image =
+  // A high-colour DIB's optional table may hold more than 256 colours; the
+  // pixels lie behind all of them.
+  const std::uint32_t oldCount = TableColours(*header);
+  const std::int64_t imageBytes =
       header->sizeImage != 0
-          ? header->sizeImage
-          : static_cast<std::size_t>(RowBytes(header->bitCount, header->width) * std::abs(header->height));
+          ? std::int64_t{header->sizeImage}
+          : RowBytes(header->bitCount, header->width) * std::abs(std::int64_t{header->height});
+  const std::int64_t masks = header->compression == KELVO_BI_BITFIELDS ? 12 : 0;
+  const std::int64_t pixelsAt = std::int64_t{header->size} + 4 * std::int64_t{oldCount} + masks;
+  if (imageBytes < 0 ||
+      pixelsAt + imageBytes > static_cast<std::int64_t>(kelvo::platform::BlockSize(header))) {
+    return 0;
+  }
+  const auto image = static_cast<std::size_t>(imageBytes);
   std::uint8_t* table = TableOf(header);
   std::array<std::uint8_t, 256> to{};
-  for (std::uint32_t i = 0; i < oldCount; ++i) {
+  // Pixels of 8 bits or fewer index only the first 256 entries.
+  for (std::uint32_t i = 0; i < std::min<std::uint32_t>(oldCount, 256); ++i) {
     const std::uint8_t* c = table + 4 * i;
     to[i] = static_cast<std::uint8_t>(kelvo::platform::NearestPaletteIndex(palette, c[2], c[1], c[0]));
   }
-  const std::size_t masks = header->compression == KELVO_BI_BITFIELDS ? 12 : 0;
-  std::uint8_t* oldPixels = table + 4 * oldCount + masks;
+  std::uint8_t* oldPixels = reinterpret_cast<std::uint8_t*>(header) + pixelsAt;
   std::uint8_t* newPixels = table + 4 * static_cast<std::size_t>(n);
   // The block is never moved: a caller holds its address. It grows only
   // into room it already has (a block from KelvoAllocDIB has room for 256 colours).

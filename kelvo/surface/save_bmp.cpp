@@ -1,22 +1,151 @@
 // Snapshots: a rectangle of a surface, scaled by the context's zoom, as a
-// BMP file. The file is made whole in memory and written through the
-// platform's replacing writer, so a failed write is reported, not hidden.
+// BMP file. The rows go one at a time through a single row buffer to the
+// platform's replacing writer, so a snapshot is never held whole in memory
+// and a failed write is reported, not hidden.
+//
+// The file: a 14-byte file header, the context's 40-byte information header
+// with the output size, for one byte per pixel the 1024-byte colour table,
+// then the rows bottom line first, each the pixel values at the surface's
+// width padded with zero bytes to a multiple of 4.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <vector>
+#include <limits>
 
 #include "kelvo/kelvo.h"
 #include "kelvo/platform/files.h"
+#include "kelvo/platform/memory.h"
 
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
+constexpr std::uint32_t kFileHeaderSize = 14;
+constexpr std::uint32_t kIndexedDataOffset = kFileHeaderSize + sizeof(KELVODIBHEADER) + 256 * 4;
+constexpr std::uint32_t kWideDataOffset = kFileHeaderSize + sizeof(KELVODIBHEADER);
+static_assert(kIndexedDataOffset == 1078, "the information header is 40 bytes");
+
+// Sizes of the output; `repeat` is the zoom, 0 standing for half size.
+struct SnapshotLayout {
+  std::int32_t width;
+  std::int32_t height;
+  std::int32_t repeat;
+  std::uint32_t rowSize;
+  std::uint32_t dataOffset;
+  std::uint32_t fileSize;
+};
+
+// Zoom 0 halves, 1 keeps and n >= 2 multiplies by n. False for a negative
+// zoom, and for an output too big for the fields that describe it.
+bool PlanSnapshot(std::int32_t w, std::int32_t h, std::int32_t zoom, std::int32_t bytesPerPixel,
+                  SnapshotLayout& layout) {
+  if (zoom < 0 || bytesPerPixel < 1 || bytesPerPixel > 4) return false;
+  const std::int64_t twice = zoom == 0 ? 1 : 2 * std::int64_t{zoom};
+  const std::int64_t width = w * twice / 2;
+  const std::int64_t height = h * twice / 2;
+  constexpr std::int64_t kMaxSide = std::numeric_limits<std::int32_t>::max();
+  if (width > kMaxSide || height > kMaxSide) return false;
+  const std::int64_t rowSize = (width * bytesPerPixel + 3) & ~std::int64_t{3};
+  const std::uint32_t dataOffset = bytesPerPixel == 1 ? kIndexedDataOffset : kWideDataOffset;
+  constexpr std::int64_t kMaxFileSize = std::numeric_limits<std::uint32_t>::max();
+  if (height > 0 && rowSize > (kMaxFileSize - dataOffset) / height) return false;
+  layout = {static_cast<std::int32_t>(width),
+            static_cast<std::int32_t>(height),
+            zoom,
+            static_cast<std::uint32_t>(rowSize),
+            dataOffset,
+            static_cast<std::uint32_t>(dataOffset + rowSize * height)};
+  return true;
 }
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
+
+void Put16(std::uint8_t* at, std::uint32_t v) {
+  at[0] = static_cast<std::uint8_t>(v);
+  at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+void Put32(std::uint8_t* at, std::uint32_t v) {
+  Put16(at, v & 0xFFFF);
+  Put16(at + 2, v >> 16);
+}
+
+bool WriteHeaders(kelvo::platform::OutputFile& file, const KELVO& ctx, const SnapshotLayout& layout,
+                  std::int32_t bytesPerPixel) {
+  std::uint8_t fileHeader[kFileHeaderSize] = {};
+  Put16(fileHeader, 0x4D42);
+  Put32(fileHeader + 2, layout.fileSize);
+  Put32(fileHeader + 10, layout.dataOffset);
+  KELVODIBHEADER header = ctx.header;
+  header.width = layout.width;
+  header.height = layout.height;
+  header.bitCount = static_cast<std::uint16_t>(8 * bytesPerPixel);
+  if (!file.Write(fileHeader, sizeof fileHeader) || !file.Write(&header, sizeof header)) {
+    return false;
+  }
+  if (bytesPerPixel != 1) return true;
+  std::uint8_t table[256 * 4];
+  for (int i = 0; i < 256; ++i) {
+    const KELVOCOLOR& c = ctx.colors[i];
+    const std::uint8_t entry[4] = {c.blue, c.green, c.red, 0};
+    std::memcpy(table + 4 * i, entry, 4);
+  }
+  return file.Write(table, sizeof table);
+}
+
+bool WriteRows(kelvo::platform::OutputFile& file, const KELVOSURFACE& surface,
+               const KELVORECT& area, const SnapshotLayout& layout, std::uint8_t* row) {
+  const std::size_t pixel = static_cast<std::size_t>(surface.bytesPerPixel);
+  auto line = [&](std::int32_t y) {
+    return surface.bits + surface.topOffset + static_cast<std::ptrdiff_t>(y) * surface.pitch +
+           static_cast<std::ptrdiff_t>(area.left) * surface.bytesPerPixel;
+  };
+  if (layout.repeat == 0) {
+    for (std::int32_t k = 0; k < layout.height; ++k) {
+      const std::uint8_t* source = line(area.bottom - 1 - 2 * k);
+      for (std::int32_t i = 0; i < layout.width; ++i) {
+        std::memcpy(row + i * pixel, source + 2 * i * pixel, pixel);
+      }
+      if (!file.Write(row, layout.rowSize)) return false;
+    }
+    return true;
+  }
+  const std::size_t repeat = static_cast<std::size_t>(layout.repeat);
+  const std::int32_t w = area.right - area.left;
+  for (std::int32_t y = area.bottom - 1; y >= area.top; --y) {
+    const std::uint8_t* source = line(y);
+    std::uint8_t* out = row;
+    for (std::int32_t i = 0; i < w; ++i) {
+      for (std::size_t n = 0; n < repeat; ++n) {
+        std::memcpy(out, source + i * pixel, pixel);
+        out += pixel;
+      }
+    }
+    for (std::size_t n = 0; n < repeat; ++n) {
+      if (!file.Write(row, layout.rowSize)) return false;
+    }
+  }
+  return true;
+}
+
+bool WriteSnapshot(const KELVO& ctx, const KELVOSURFACE& surface, const KELVORECT* rect,
+                   const char* path) {
+  // A rectangle reaching past the surface is cut to it: nothing outside is read.
+  KELVORECT area{0, 0, ctx.width, ctx.height};
+  if (rect != nullptr) {
+    area = {std::max(rect->left, 0), std::max(rect->top, 0), std::min(rect->right, ctx.width),
+            std::min(rect->bottom, ctx.height)};
+  }
+  area.right = std::max(area.right, area.left);
+  area.bottom = std::max(area.bottom, area.top);
+  SnapshotLayout layout;
+  if (!PlanSnapshot(area.right - area.left, area.bottom - area.top, ctx.zoom, surface.bytesPerPixel,
+                    layout)) {
+    return false;
+  }
+  auto* row = static_cast<std::uint8_t*>(
+      kelvo::platform::AllocateBlock(layout.rowSize, kelvo::platform::BlockFill::Zeroed));
+  if (row == nullptr) return false;
+  kelvo::platform::OutputFile file;
+  const bool written = file.Open(path) && WriteHeaders(file, ctx, layout, surface.bytesPerPixel) &&
+                       WriteRows(file, surface, area, layout, row) && file.Commit();
+  kelvo::platform::FreeBlock(row);
+  return written;
 }
 
 }  // namespace
@@ -25,56 +154,7 @@ extern "C" int32_t KelvoSaveBMP(KELVO* ctx, const KELVORECT* rect, const char* p
   if (path == nullptr) return 0;
   KELVOSURFACE surface;
   if (!KelvoLock(&surface, ctx)) return 0;
-  // A rectangle reaching past the surface is cut to it: nothing outside is read.
-  KELVORECT area{0, 0, ctx->width, ctx->height};
-  if (rect != nullptr) {
-    area = {std::max(rect->left, 0), std::max(rect->top, 0), std::min(rect->right, ctx->width),
-            std::min(rect->bottom, ctx->height)};
-  }
-  const int32_t w = std::max(area.right - area.left, 0);
-  const int32_t h = std::max(area.bottom - area.top, 0);
-  const int32_t twice = ctx->zoom == 0 ? 1 : 2 * ctx->zoom;
-  const int32_t outWidth = w * twice / 2;
-  const int32_t outHeight = h * twice / 2;
-  const int32_t rowSize = (outWidth + 3) & ~3;
-  const bool indexed = KelvoBytesPerPixel == 1;
-  const uint32_t dataOffset = indexed ? 1078 : 54;
-
-  std::vector<uint8_t> file;
-  file.reserve(dataOffset + static_cast<std::size_t>(rowSize) * outHeight);
-  Put16(file, 0x4D42);
-  Put32(file, static_cast<uint32_t>(rowSize) * static_cast<uint32_t>(outHeight) + 1078);
-  Put32(file, 0);
-  Put32(file, dataOffset);
-  KELVODIBHEADER header = ctx->header;
-  header.width = outWidth;
-  header.height = outHeight;
-  const auto* headerBytes = reinterpret_cast<const uint8_t*>(&header);
-  file.insert(file.end(), headerBytes, headerBytes + sizeof header);
-  if (indexed) {
-    for (const KELVOCOLOR& c : ctx->colors) file.insert(file.end(), {c.blue, c.green, c.red, 0});
-  }
-
-  auto line = [&](int32_t y) {
-    return surface.bits + surface.topOffset + static_cast<std::ptrdiff_t>(y) * surface.pitch + area.left;
-  };
-  std::vector<uint8_t> row(static_cast<std::size_t>(rowSize), 0);
-  if (twice == 1) {
-    for (int32_t k = 0; k < outHeight; ++k) {
-      const uint8_t* source = line(area.bottom - 1 - 2 * k);
-      for (int32_t i = 0; i < outWidth; ++i) row[static_cast<std::size_t>(i)] = source[2 * i];
-      file.insert(file.end(), row.begin(), row.end());
-    }
-  } else {
-    const int32_t repeat = twice / 2;
-    for (int32_t y = area.bottom - 1; y >= area.top; --y) {
-      const uint8_t* source = line(y);
-      for (int32_t i = 0; i < w; ++i) {
-        std::fill_n(row.begin() + static_cast<std::ptrdiff_t>(i) * repeat, repeat, source[i]);
-      }
-      for (int32_t n = 0; n < repeat; ++n) file.insert(file.end(), row.begin(), row.end());
-    }
-  }
+  const bool written = WriteSnapshot(*ctx, surface, rect, path);
   KelvoUnlock(ctx);
-  return kelvo::platform::WriteWholeFile(path, file.data(), file.size()) ? 1 : 0;
+  return written ? 1 : 0;
 }

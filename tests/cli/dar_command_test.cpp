@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -106,6 +107,65 @@ TEST_F(CliDar, KeyOptionsChooseTheTransparentIndex) {
     EXPECT_EQ(Fields(lines[2])[5], c.heroKey) << ::testing::PrintToString(c.options);
     EXPECT_EQ(Fields(lines[3])[5], c.groundKey) << ::testing::PrintToString(c.options);
   }
+}
+
+// A 6 x 4 sheet of 2 x 2 cells: cell c holds 4c+1..4c+4 from its top left
+// (its bottom-right pixel is 4c+4), and the last column of pixels is unused.
+const Picture kSheet = {7, 4, {1, 2, 5, 6, 9, 10, 0,    //
+                               3, 4, 7, 8, 11, 12, 0,   //
+                               13, 14, 1, 2, 5, 6, 0,   //
+                               15, 16, 3, 4, 7, 8, 0}};
+
+TEST_F(CliDar, CellsOfSheetsBecomePatternsRowByRowFromTheTop) {
+  const std::string png = Write("ships.png", IndexedPngBytes(kSheet, kColours, 16));
+  const std::string bmp = Write("rocks.bmp", IndexedBmpBytes(kGround, kColours, 16));
+  const std::string archive = PathOf("out.dar");
+  const CliResult pack =
+      Run({"dar", "pack", archive, "--cells", "2,2", "--key-corner", "--hot", "1,1", png, bmp});
+  ASSERT_EQ(pack.status, 0) << pack.err;
+
+  const std::vector<std::string> lines = Lines(Run({"dar", "list", archive}).out);
+  ASSERT_EQ(lines.size(), 2u + 6 + 2) << "six cells of the sheet, two of the 5 x 2 image";
+  // number, width, rows, visible, pitch, key, hot spot, bits per pixel, name
+  EXPECT_EQ(Fields(lines[2]), (std::vector<std::string>{"0", "2", "2", "2", "12", "4", "1,1", "8", "ships_0"}));
+  EXPECT_EQ(Fields(lines[5])[5], "16");
+  EXPECT_EQ(Fields(lines[5]).back(), "ships_3");
+  EXPECT_EQ(Fields(lines[9]).back(), "rocks_1");
+
+  ASSERT_EQ(Run({"dar", "extract", archive, PathOf("out")}).status, 0);
+  const cli::IndexedImage fourth = ReadPng(PathOf("out/0003-ships_3.png"));
+  EXPECT_EQ(fourth.pixels, (std::vector<std::uint8_t>{13, 14, 15, 16}));
+  EXPECT_EQ(fourth.transparent, 16);
+}
+
+TEST_F(CliDar, CellKeysByIndexAndColour) {
+  const std::string png = Write("ships.png", IndexedPngBytes(kSheet, kColours, 16));
+  const std::string archive = PathOf("out.dar");
+  char colour[7];
+  std::snprintf(colour, sizeof colour, "%02X%02X%02X", kColours[9].red, kColours[9].green, kColours[9].blue);
+  struct Case {
+    std::vector<std::string> key;
+    std::string cellKey;
+  };
+  for (const Case& c : {Case{{"--key", "9"}, "9"}, Case{{"--key-colour", colour}, "9"},
+                        Case{{"--key-colour", "FFFFFE"}, "-1"}}) {
+    std::vector<std::string> args{"dar", "pack", archive, "--cells", "2,2"};
+    args.insert(args.end(), c.key.begin(), c.key.end());
+    args.push_back(png);
+    ASSERT_EQ(Run(args).status, 0) << ::testing::PrintToString(c.key);
+    const std::vector<std::string> lines = Lines(Run({"dar", "list", archive}).out);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(Fields(lines[2])[5], c.cellKey) << ::testing::PrintToString(c.key);
+  }
+}
+
+TEST_F(CliDar, SheetWithoutAWholeCellIsRefused) {
+  const std::string png = Write("ships.png", IndexedPngBytes(kSheet, kColours, 16));
+  const std::string archive = PathOf("out.dar");
+  const CliResult result = Run({"dar", "pack", archive, "--cells", "8,2", png});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "kelvo: '" + png + "' (7 x 4) holds no whole cell of 8 x 2\n");
+  EXPECT_FALSE(fs::exists(archive));
 }
 
 TEST_F(CliDar, PackRefusesImagesOfAnotherPalette) {
@@ -248,7 +308,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "usage: kelvo dar pack"},
         DarUsageCase{"PackWithBothKeys",
                      {"dar", "pack", "out.dar", "--key", "3", "--key-corner", "a.png"},
-                     "give at most one of --key and --key-corner",
+                     "give at most one of --key, --key-corner and --key-colour",
+                     "usage: kelvo dar pack"},
+        DarUsageCase{"PackCellsWithoutHeight",
+                     {"dar", "pack", "out.dar", "--cells", "8", "a.png"},
+                     "--cells must be W,H, not '8'",
+                     "usage: kelvo dar pack"},
+        DarUsageCase{"PackCellsOfZero",
+                     {"dar", "pack", "out.dar", "--cells", "0,8", "a.png"},
+                     "--cells W must be an integer from 1 to 32767, not '0'",
                      "usage: kelvo dar pack"},
         DarUsageCase{"PackKeyPast255",
                      {"dar", "pack", "out.dar", "--key", "256", "a.png"},

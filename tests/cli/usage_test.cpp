@@ -28,6 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"Rop", {"rop", "--help"}, "usage: kelvo rop PALETTE"},
                       HelpCase{"Tbl", {"tbl", "--help"}, "usage: kelvo tbl PALETTE"},
                       HelpCase{"Draw", {"draw", "--help"}, "usage: kelvo draw ARCHIVE"},
+                      HelpCase{"Derive", {"derive", "--help"}, "usage: kelvo derive ARCHIVE"},
                       HelpCase{"AmongOtherArguments",
                                {"rop", "x.bmp", "--opacity", "500", "--help"},
                                "usage: kelvo rop PALETTE"}),

@@ -10,63 +10,11 @@
 #include "support/temp_dir.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/platform/memory.h"
+#include "pattern/bmp_bytes.h"
 #include "support/error_recorder.h"
 
 namespace kelvo::testing {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-void Put(Bytes& bytes, std::size_t at, std::uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint32_t Get32(const std::uint8_t* at) {
-  return at[0] | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
-}
-
-// An uncompressed 8-bit BMP of `width` x `height` whose colour table has
-// `colours` entries (entry i is blue i+1, green 2i, red 255-i) and whose
-// pixel at stored row r, column x is r * 16 + x. Fields are patched by the
-// tests to make bad files.
-struct Bmp {
-  int width = 5;
-  int height = 3;
-  int colours = 256;
-  Bytes bytes = {};
-
-  static constexpr std::size_t kInfo = 14;
-  std::size_t Stride() const { return (static_cast<std::size_t>(width) + 3) & ~std::size_t{3}; }
-  std::size_t PixelOffset() const { return 54 + 4 * static_cast<std::size_t>(colours); }
-  int Rows() const { return std::abs(height); }
-
-  Bmp& Build() {
-    bytes.assign(PixelOffset() + Stride() * static_cast<std::size_t>(Rows()), 0);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    Put(bytes, 2, static_cast<std::uint32_t>(bytes.size()), 4);
-    Put(bytes, 10, static_cast<std::uint32_t>(PixelOffset()), 4);
-    Put(bytes, kInfo, 40, 4);
-    Put(bytes, kInfo + 4, static_cast<std::uint32_t>(width), 4);
-    Put(bytes, kInfo + 8, static_cast<std::uint32_t>(height), 4);
-    Put(bytes, kInfo + 12, 1, 2);
-    Put(bytes, kInfo + 14, 8, 2);
-    Put(bytes, kInfo + 32, colours == 256 ? 0 : static_cast<std::uint32_t>(colours), 4);
-    for (int i = 0; i < colours; ++i) {
-      const std::size_t at = 54 + 4 * static_cast<std::size_t>(i);
-      bytes[at] = static_cast<std::uint8_t>(i + 1);
-      bytes[at + 1] = static_cast<std::uint8_t>(2 * i);
-      bytes[at + 2] = static_cast<std::uint8_t>(255 - i);
-    }
-    for (int r = 0; r < Rows(); ++r) {
-      for (int x = 0; x < width; ++x) {
-        bytes[PixelOffset() + static_cast<std::size_t>(r) * Stride() + static_cast<std::size_t>(x)] =
-            static_cast<std::uint8_t>(r * 16 + x);
-      }
-    }
-    return *this;
-  }
-};
 
 struct FileFree {
   void operator()(void* block) const { PatFreeFile(block); }
@@ -115,14 +63,22 @@ TEST_F(BmpFileTest, LoadsHeaderTableAndRowsIntoOneBlock) {
   EXPECT_TRUE(errors_.Boxes().empty());
 }
 
-TEST_F(BmpFileTest, TakesTheSwappedTypeAndTopDownRows) {
-  Bmp bmp{.width = 6, .height = -2};
-  bmp.Build();
-  bmp.bytes[0] = 'M';
-  bmp.bytes[1] = 'B';
-  const Image image = Load(Write(bmp.bytes));
+// Cells are placed from the bottom-up rows, so a top-down file is turned over.
+TEST_F(BmpFileTest, TakesTheSwappedTypeAndTurnsTopDownRowsOver) {
+  Bmp topDown{.width = 6, .height = -3};
+  topDown.Build();
+  topDown.bytes[0] = 'M';
+  topDown.bytes[1] = 'B';
+  const Image image = Load(Write(topDown.bytes));
   ASSERT_NE(image, nullptr);
-  ExpectImageOf(image.get(), bmp, 256);
+  EXPECT_EQ(static_cast<std::int32_t>(Get32(image.get() + 8)), 3);
+  const std::size_t stride = topDown.Stride();
+  for (std::size_t r = 0; r < 3; ++r) {
+    EXPECT_EQ(std::memcmp(image.get() + 1064 + r * stride,
+                          topDown.bytes.data() + topDown.PixelOffset() + (2 - r) * stride, stride),
+              0)
+        << "stored row " << r;
+  }
 }
 
 TEST_F(BmpFileTest, FewerColoursLeaveTheRestBlack) {

@@ -116,6 +116,20 @@ TEST_F(DarArchiveTest, LongHeadersGiveHotSpotNameAndPixelSize) {
   EXPECT_EQ(PatFindName(0, 3, "aBC", 1), 3);
 }
 
+// A name field may reach past the header: with L 16 and N 5 the name is
+// the text at header offset 15, here 'A' and the pixel data's first byte, 0.
+TEST_F(DarArchiveTest, NameFieldReachingPastTheHeaderIsRead) {
+  Bytes h = HeaderWithHotSpot(2, 1, 8, -1, 0, 0, 1);
+  h.insert(h.end(), {5, 'A'});
+  ASSERT_EQ(h.size(), 16u);
+  const Bytes image = DarImage(1).Add(h, RunRows(kPlain, 8)).Build();
+  ASSERT_EQ(PatEntryDARFile(0, PatMax, Write(image).c_str()), 1);
+  EXPECT_STREQ(PatSlots[0].name, "A");
+  EXPECT_EQ(PatSlots[0].pixelBytes, 1);
+  EXPECT_EQ(DecodeRuns(PatSlots[0]), kPlain);
+  EXPECT_TRUE(errors_.Boxes().empty());
+}
+
 TEST_F(DarArchiveTest, EntriesOfOnePixelSizeShareAColourMap) {
   const Bytes image = DarImage(1)
                           .Add(HeaderWithName(3, 2, 12, 0, "a", 8), RunRows(kArrow, 12))
@@ -192,10 +206,16 @@ TEST_F(DarArchiveTest, MalformedArchivesAreNotArchives) {
          h.back() = 'd';
          return DarImage(1).Add(h, arrow).Build();
        }()},
-      {"name field past the header", [&] {
-         Bytes h = HeaderWithName(3, 2, 12, 0, "abc", 0);
-         h[14] = 40;
+      {"name without its zero inside its field", [&] {
+         // Field of 2 name bytes: 'x', then the pixel data's first byte, 1.
+         Bytes h = HeaderWithHotSpot(3, 2, 12, 0, 0, 0, 2);
+         h.insert(h.end(), {3, 'x'});
          return DarImage(1).Add(h, arrow).Build();
+       }()},
+      {"name running off the end of the image", [&] {
+         Bytes h = HeaderWithHotSpot(3, 2, 12, 0, 0, 0, 2);
+         h.insert(h.end(), {40, 'x'});
+         return DarImage(1).Add(h, Bytes{}).Build();
        }()},
   };
   for (const Case& c : cases) {
@@ -206,6 +226,18 @@ TEST_F(DarArchiveTest, MalformedArchivesAreNotArchives) {
     EXPECT_EQ(PatCount, 0u) << c.fault;
   }
   EXPECT_TRUE(errors_.Boxes().empty());
+}
+
+// With every source in use the registration fails quietly; it used to
+// leave PatCount raised over its freed slots, which hung PatFreeAll.
+TEST_F(DarArchiveTest, RegistrationWithoutASourceLeavesTheCountAsItWas) {
+  const std::string path = Write(DarImage(0).Add(Header(2, 1, 8, -1), RunRows(kPlain, 8)).Build());
+  for (int i = 0; i < PAT_SOURCE_CAPACITY - 1; ++i) ASSERT_EQ(PatEntryDARFile(i, 1, path.c_str()), 1);
+  ASSERT_EQ(PatCount, 31u);
+  EXPECT_EQ(PatEntryDARFile(100, 1, path.c_str()), 0);
+  EXPECT_EQ(PatCount, 31u);
+  EXPECT_TRUE(errors_.Boxes().empty());
+  EXPECT_EQ(PatFreeAll(0), 0u);
 }
 
 TEST_F(DarArchiveTest, ResourceArchives) {

@@ -101,6 +101,17 @@ TEST_F(SlotsTest, FreeingTrimsTheCountPastFreeSlots) {
   EXPECT_EQ(PatSources[0].refCount, 0);
 }
 
+// A registration that failed once left PatCount raised over free slots,
+// and PatFreeAll, which PatFree lets down on a free slot, never returned.
+TEST_F(SlotsTest, FreeAllStepsOverFreeSlotsAtTheTop) {
+  FillOwnSlot(0, {{1}}, -1);
+  FillOwnSlot(2, {{1}}, -1);
+  while (PatCount < 6) PatSlots[PatCount++].info = nullptr;
+  EXPECT_EQ(PatFreeAll(1), 1u);
+  EXPECT_NE(PatSlots[0].info, nullptr);
+  EXPECT_EQ(PatFreeAll(0), 0u);
+}
+
 TEST_F(SlotsTest, FindNameSkipsAndComparesAsciiCaseOnly) {
   for (int i : {0, 1, 2, 3, 4}) FillOwnSlot(i, {{1}}, -1);
   PatSlots[0].name = "Hero";

@@ -230,5 +230,22 @@ TEST_F(DisplayObjectsTest, StretchModeAndFlushesAreRecorded) {
   DeleteDC(dc);
 }
 
+// A memory device context is compatible with the screen: a bridge that asks
+// it for the palette capability gets the screen's answer.
+TEST_F(DisplayObjectsTest, MemoryDeviceContextHasAPaletteExactlyWhenTheScreenHas) {
+  KELVODC memory = CreateMemoryDC();
+  KELVODC screen = GetScreenDC();
+  EXPECT_FALSE(DeviceHasPalette(memory));
+  EXPECT_FALSE(DeviceHasPalette(screen));
+  SetScreenBitsPerPixel(8);
+  EXPECT_TRUE(DeviceHasPalette(memory));
+  EXPECT_TRUE(DeviceHasPalette(screen));
+
+  EXPECT_EQ(DeleteDC(memory), 1);
+  EXPECT_EQ(DeleteDC(memory), 0);
+  EXPECT_EQ(DeleteDC(screen), 0);
+  EXPECT_FALSE(DeviceHasPalette(memory));
+}
+
 }  // namespace
 }  // namespace kelvo::platform::testing

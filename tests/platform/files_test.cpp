@@ -100,7 +100,7 @@ TEST_F(FilesTest, NewFileGetsNormalPermissionsUnderTheUmask) {
   for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
     SCOPED_TRACE(mask);
     const mode_t previous = ::umask(mask);
-    const std::string path = PathOf("perm.bin");
+    const std::string path = PathOf("perm-" + std::to_string(mask) + ".bin");
     const bool written = WriteWholeFile(path.c_str(), "x", 1);
     ::umask(previous);
     ASSERT_TRUE(written);

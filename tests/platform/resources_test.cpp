@@ -39,7 +39,7 @@ struct Lookup {
 
   static std::string Describe(const char* text) {
     if (!text) return "null";
-    if (KELVO_IS_RESOURCE_ID(text)) return "id " + ResourceNameText(text).substr(1);
+    if (KELVO_IS_RESOURCE_ID(text)) return std::string("id ") + (ResourceNameText(text).c_str() + 1);
     return "'" + std::string(text) + "'";
   }
   friend void PrintTo(const Lookup& l, std::ostream* os) {
@@ -109,10 +109,10 @@ TEST(ResourcesTest, IdentifierTextStandsForTheNumberOnlyWhenItIsOne) {
 }
 
 TEST(ResourcesTest, NameTextShowsIdentifiersAsHashNumbers) {
-  EXPECT_EQ(ResourceNameText(KELVO_RESOURCE_ID(123)), "#123");
-  EXPECT_EQ(ResourceNameText(KELVO_RESOURCE_ID(65535)), "#65535");
-  EXPECT_EQ(ResourceNameText("ROP1"), "ROP1");
-  EXPECT_EQ(ResourceNameText("#77"), "#77");
+  EXPECT_STREQ(ResourceNameText(KELVO_RESOURCE_ID(123)).c_str(), "#123");
+  EXPECT_STREQ(ResourceNameText(KELVO_RESOURCE_ID(65535)).c_str(), "#65535");
+  EXPECT_STREQ(ResourceNameText("ROP1").c_str(), "ROP1");
+  EXPECT_STREQ(ResourceNameText("#77").c_str(), "#77");
 }
 
 }  // namespace

@@ -168,5 +168,28 @@ TEST_F(ContextTest, ScreenModeWithoutADisplayDevice) {
   EXPECT_EQ(errors_.Boxes().size(), 2u);
 }
 
+int32_t NoLock(KELVO*) { return 0; }
+int32_t NoCopyToDC(KELVODC, int32_t, int32_t, int32_t, int32_t, KELVO*, int32_t, int32_t) { return 0; }
+void NoCopyToSurface(KELVO*, int32_t, int32_t, int32_t, int32_t, KELVO*, int32_t, int32_t) {}
+
+TEST_F(ContextTest, UnknownBackendTakesTheMemorySetAndKeepsItsCopies) {
+  const KELVOOPS saved = KelvoOps;
+  KelvoSelectOps();
+  const KELVOOPS memory = KelvoOps;
+  KelvoOps.Lock = NoLock;
+  KelvoOps.BltToDC = NoCopyToDC;
+  KelvoOps.BltToSurface = NoCopyToSurface;
+  KelvoBackend = 4;
+  KelvoSelectOps();
+  KelvoBackend = KELVO_MEMDIB;
+  EXPECT_EQ(KelvoOps.Lock, memory.Lock);
+  EXPECT_EQ(KelvoOps.Unlock, memory.Unlock);
+  EXPECT_EQ(KelvoOps.GetSurfaceDC, memory.GetSurfaceDC);
+  EXPECT_EQ(KelvoOps.ReleaseSurfaceDC, memory.ReleaseSurfaceDC);
+  EXPECT_EQ(KelvoOps.BltToDC, NoCopyToDC);
+  EXPECT_EQ(KelvoOps.BltToSurface, NoCopyToSurface);
+  KelvoOps = saved;
+}
+
 }  // namespace
 }  // namespace kelvo::testing

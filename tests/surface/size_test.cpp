@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kelvo/kelvo.h"
@@ -195,6 +196,52 @@ TEST_F(SizeTest, DibColoursFromAPaletteOrAsIndices) {
   EXPECT_EQ(KelvoDIBColorsFromPalette(dib, nullptr, 0), 1);
   platform::DeletePalette(palette);
   KelvoFreeDIB(dib);
+}
+
+TEST_F(SizeTest, PackedDibPixelsAreFoundBehindATableOfMoreThan256Colours) {
+  constexpr std::size_t kTable = 4 * 300;
+  constexpr std::size_t kImage = 16;  // 24 bits, 2 x 2: rows of 8 bytes
+  auto* block = static_cast<std::uint8_t*>(
+      platform::AllocateBlock(40 + kTable + kImage, platform::BlockFill::Zeroed));
+  ASSERT_NE(block, nullptr);
+  auto* dib = reinterpret_cast<KELVODIBHEADER*>(block);
+  dib->size = 40;
+  dib->width = 2;
+  dib->height = 2;
+  dib->planes = 1;
+  dib->bitCount = 24;
+  dib->clrUsed = 300;
+  for (std::size_t i = 0; i < kImage; ++i) block[40 + kTable + i] = static_cast<std::uint8_t>(100 + i);
+  KELVOLOGPALETTE two{0x300, 2, {}};
+  KELVOPALETTE palette = platform::CreatePalette(&two);
+  EXPECT_EQ(KelvoMapDIBToPalette(dib, palette), 2);
+  EXPECT_EQ(dib->clrUsed, 2u);
+  for (std::size_t i = 0; i < kImage; ++i) ASSERT_EQ(block[40 + 8 + i], 100 + i) << i;
+
+  dib->clrUsed = 400;  // a table that would run past the block
+  EXPECT_EQ(KelvoMapDIBToPalette(dib, palette), 0);
+  EXPECT_EQ(dib->clrUsed, 400u);
+  EXPECT_EQ(block[40 + 8], 100);
+  platform::DeletePalette(palette);
+  platform::FreeBlock(block);
+}
+
+TEST_F(SizeTest, PackedDibOfNoPixelsIsAHeaderAndATable) {
+  for (const auto& [width, height] : {std::pair{0, 3}, std::pair{5, 0}, std::pair{0, 0}}) {
+    KELVODIBHEADER* dib = KelvoAllocDIB(8, width, height);
+    ASSERT_NE(dib, nullptr) << width << " x " << height;
+    EXPECT_EQ(platform::BlockSize(dib), 1064u);
+    EXPECT_EQ(dib->width, width);
+    EXPECT_EQ(dib->height, height);
+    EXPECT_EQ(dib->sizeImage, 0u);
+    EXPECT_EQ(dib->clrUsed, 256u);
+    KELVOLOGPALETTE two{0x300, 2, {}};
+    KELVOPALETTE palette = platform::CreatePalette(&two);
+    EXPECT_EQ(KelvoMapDIBToPalette(dib, palette), 2);
+    platform::DeletePalette(palette);
+    KelvoFreeDIB(dib);
+  }
+  EXPECT_EQ(KelvoAllocDIB(8, -1, 3), nullptr);
 }
 
 }  // namespace

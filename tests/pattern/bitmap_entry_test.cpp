@@ -1,0 +1,171 @@
+// Bitmaps cut into patterns: cell order and sizes, keys, limits, reports, and
+// what a failure leaves; BMP files written by the tests, resources embedded.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kelvo/kelvo.h"
+#include "kelvo/platform/memory.h"
+#include "pattern/bmp_bytes.h"
+#include "pattern/decode.h"
+#include "pattern/store_fixture.h"
+#include "support/temp_dir.h"
+
+namespace kelvo::testing {
+namespace {
+
+using Rows = std::vector<std::vector<int>>;
+
+// A w x h sheet whose picture pixel (x, y), y from the top, is pixel(x, y).
+template <class Pixel>
+Bytes Sheet(int width, int height, Pixel pixel) {
+  Bmp bmp{.width = width, .height = height};
+  bmp.Build();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t stored = static_cast<std::size_t>(height - 1 - y);
+      bmp.bytes[bmp.PixelOffset() + stored * bmp.Stride() + static_cast<std::size_t>(x)] =
+          static_cast<std::uint8_t>(pixel(x, y));
+    }
+  }
+  return bmp.bytes;
+}
+
+// Cells of 16 x 16 numbered as the registration numbers them: pixel = cell + 1.
+int CellPixel(int x, int y) { return (y / 16) * 4 + x / 16 + 1; }
+
+class BitmapEntryTest : public StoreTest {
+ protected:
+  void TearDown() override {
+    platform::FailNthAllocation(0);
+    StoreTest::TearDown();
+  }
+  std::string Write(const Bytes& bytes, const char* name = "S.BMP") {
+    const auto path = dir_.path() / name;
+    WriteFileBytes(path, bytes);
+    return path.string();
+  }
+  TempDir dir_;
+};
+
+TEST_F(BitmapEntryTest, CellsAreNumberedRowByRowFromTheTop) {
+  const std::string path = Write(Sheet(64, 32, CellPixel));
+  ASSERT_EQ(PatEntryBitmap(10, PatMax - 10, path.c_str(), 0, 16, 16, -1, nullptr), 8);
+  EXPECT_EQ(PatCount, 18u);
+  for (int n = 10; n < 18; ++n) {
+    const PATSLOT& cell = PatSlots[n];
+    EXPECT_EQ(cell.width, 16);
+    EXPECT_EQ(cell.rows, 16);
+    EXPECT_EQ(cell.pitch, 20) << "the plain form";
+    EXPECT_EQ(DecodeRuns(cell), Rows(16, std::vector<int>(16, n - 10 + 1))) << "pattern " << n;
+  }
+  const PATSOURCE& source = PatSources[PatSlots[10].source];
+  EXPECT_EQ(source.kind, PatSrcFileBitmap);
+  EXPECT_EQ(source.refCount, 8);
+  EXPECT_EQ(PatSlots[17].colorMap, PatSlots[10].colorMap);
+  EXPECT_EQ(PatSlots[10].colorMap->refCount, 8);
+  EXPECT_TRUE(errors_.Boxes().empty());
+}
+
+TEST_F(BitmapEntryTest, PartialCellsAndMaxCount) {
+  const std::string path = Write(Sheet(50, 20, [](int x, int y) { return x + y; }));
+  ASSERT_EQ(PatEntryBitmap(0, PatMax, path.c_str(), 0, 16, 16, -1, nullptr), 3);
+  EXPECT_EQ(DecodeRuns(PatSlots[2])[15][15], 32 + 15 + 15);
+  const std::string sheet = Write(Sheet(64, 32, CellPixel), "EIGHT.BMP");
+  ASSERT_EQ(PatEntryBitmap(0, 3, sheet.c_str(), 0, 16, 16, -1, nullptr), 3);
+  EXPECT_EQ(DecodeRuns(PatSlots[2])[0][0], 3);
+  EXPECT_EQ(PatEntryBitmap(0, PatMax, sheet.c_str(), 0, 65, 16, -1, nullptr), 0);
+  EXPECT_EQ(PatEntryBitmap(0, 0, sheet.c_str(), 0, 16, 16, -1, nullptr), 0);
+  EXPECT_TRUE(errors_.Boxes().empty());
+}
+
+TEST_F(BitmapEntryTest, CornerKeysAndKeyColours) {
+  // Two 2 x 2 cells: the left one's bottom-right pixel is 7, the right one's 0.
+  const std::string path = Write(Sheet(4, 2, [](int x, int y) {
+    const int left[2][2] = {{7, 3}, {3, 7}};
+    const int right[2][2] = {{0, 5}, {5, 0}};
+    return x < 2 ? left[y][x] : right[y][x - 2];
+  }));
+  ASSERT_EQ(PatEntryBitmap(0, PatMax, path.c_str(), 0, 2, 2, -2, nullptr), 2);
+  EXPECT_EQ(PatSlots[0].key, 7);
+  EXPECT_EQ(PatSlots[1].key, 0);
+  EXPECT_EQ(DecodeRuns(PatSlots[0]), (Rows{{-1, 3}, {3, -1}}));
+
+  // Entry i of the test files is blue i+1, green 2i, red 255-i.
+  const std::uint8_t colourOf5[3] = {6, 10, 250};
+  ASSERT_EQ(PatEntryBitmap(0, PatMax, path.c_str(), 0, 2, 2, 0, colourOf5), 2);
+  EXPECT_EQ(PatSlots[1].key, 5);
+  const std::uint8_t absent[3] = {0, 1, 0};
+  ASSERT_EQ(PatEntryBitmap(0, PatMax, path.c_str(), 0, 2, 2, 0, absent), 2);
+  EXPECT_EQ(PatSlots[1].key, -1);
+  EXPECT_EQ(PatSlots[1].pitch, 8) << "no key: the plain form";
+}
+
+TEST_F(BitmapEntryTest, FileFailuresReportThePathThenTheName) {
+  const std::string missing = (dir_.path() / "NONE.BMP").string();
+  EXPECT_EQ(PatEntryBitmap(0, PatMax, missing.c_str(), 0, 0, 0, -1, nullptr), 0);
+  EXPECT_EQ(errors_.Subjects(), std::vector<std::string>{"PatEntryName('" + missing + "')"});
+
+  errors_.Clear();
+  Bmp deep{.width = 2, .height = 2};
+  deep.Build();
+  Put(deep.bytes, Bmp::kInfo + 14, 24, 2);
+  const std::string path = Write(deep.bytes);
+  EXPECT_EQ(PatEntryBitmap(0, PatMax, path.c_str(), 0, 0, 0, -1, nullptr), 0);
+  EXPECT_EQ(errors_.Subjects(), (std::vector<std::string>{path, "PatEntryName('" + path + "')"}));
+  EXPECT_EQ(PatCount, 0u);
+
+  errors_.Clear();
+  EXPECT_EQ(PatEntryBitmap(-1, 5, path.c_str(), 0, 0, 0, -1, nullptr), 0);
+  EXPECT_EQ(errors_.Subjects(), std::vector<std::string>{"PatEntryDAR"});
+}
+
+// Whichever allocation fails, a failed registration leaves nothing behind:
+// a cell whose runs cannot be built takes every cell of the call with it,
+// the file image goes with the last of them, and the count comes back down.
+TEST_F(BitmapEntryTest, OutOfMemoryAnywhereLeavesNothingBehind) {
+  ASSERT_EQ(PatAlloc(0, 2, 2, 1, -1), 0);
+  const std::string path = Write(Sheet(64, 32, CellPixel));
+  int failures = 0;
+  for (int nth = 1; nth <= 40; ++nth) {
+    SCOPED_TRACE(nth);
+    errors_.Clear();
+    platform::FailNthAllocation(nth);
+    const int registered = PatEntryBitmap(5, PatMax - 5, path.c_str(), 0, 16, 16, 3, nullptr);
+    platform::FailNthAllocation(0);
+    if (registered == 8) {
+      PatFreeAll(1);
+      continue;
+    }
+    ++failures;
+    EXPECT_EQ(registered, 0);
+    EXPECT_EQ(errors_.Subjects().back(), "PatEntryName('" + path + "')");
+    EXPECT_EQ(PatCount, 1u);
+    EXPECT_EQ(PatSourceEnd, 1);
+  }
+  EXPECT_GT(failures, 8);
+}
+
+TEST_F(BitmapEntryTest, ResourcesWholeAndCut) {
+  // tiny_2x2.bmp: picture rows {3, 0} over {1, 2}.
+  EXPECT_EQ(PatEntryImage("tiny2x2", -1), 0) << "no pattern before it: 0 either way";
+  ASSERT_EQ(PatCount, 1u);
+  EXPECT_EQ(DecodeRuns(PatSlots[0]), (Rows{{3, 0}, {1, 2}}));
+  EXPECT_EQ(PatSources[PatSlots[0].source].kind, PatSrcResBitmap);
+
+  // sheet_8x4.bmp: 2 x 2 cells, cell c holding 10c+1..10c+4 from its top left.
+  ASSERT_EQ(PatEntryCells("SHEET", 2, 2, -2), 1);
+  EXPECT_EQ(PatCount, 9u);
+  EXPECT_EQ(PatSlots[6].key, 54);
+  EXPECT_EQ(DecodeRuns(PatSlots[6]), (Rows{{51, 52}, {53, -1}}));
+  EXPECT_TRUE(errors_.Boxes().empty());
+
+  EXPECT_EQ(PatEntryImage(KELVO_RESOURCE_ID(77), -1), 0);
+  EXPECT_EQ(PatEntryImage("RGB1X1", -1), 0) << "24 bits per pixel";
+  EXPECT_EQ(errors_.Subjects(), (std::vector<std::string>{"PatEntryID(#77)", "PatEntryName('RGB1X1')"}));
+  EXPECT_EQ(PatCount, 9u);
+}
+
+}  // namespace
+}  // namespace kelvo::testing
