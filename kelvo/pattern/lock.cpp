@@ -12,8 +12,8 @@ namespace {
 // whole sheet rather than its own rows.
 bool RowsAreWritable(const PATSLOT& slot) {
   const std::uint8_t kind = PatSources[slot.source].kind;
-  if (slot.key < 0) return kind != PatSrcResDAR;
-  if (kind == PatSrcResBitmap) return false;
+  if (kind == PatSrcResBitmap || (slot.key < 0 && kind == PatSrcResDAR)) return false;
+  if (slot.dib == nullptr) return true;
   const auto* header = static_cast<const KELVODIBHEADER*>(slot.info);
   return header->width == slot.width && header->height == slot.rows;
 }

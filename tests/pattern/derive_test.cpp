@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kelvo/kelvo.h"
+#include "kelvo/platform/memory.h"
 #include "pattern/decode.h"
 #include "pattern/store_fixture.h"
 
@@ -98,6 +99,27 @@ TEST_F(DeriveTest, WholeKeepsHiddenRowsAndScalesTheWindow) {
   EXPECT_EQ(PatSlots[3].rows, 4);
   EXPECT_EQ(PatSlots[3].topSkip, 0);
   EXPECT_EQ(DecodeRuns(PatSlots[3])[0], (std::vector<int>{3, -1, 4}));
+}
+
+// Whichever allocation fails, the source gets its window back and no new
+// pattern is left half made.
+TEST_F(DeriveTest, OutOfMemoryAnywhereLeavesTheSourceWhole) {
+  PatSlots[0].topSkip = 1;
+  PatSlots[0].visibleRows = 2;
+  const PATDRAW request = Request(PD_SCALEX | PD_SCALEY, 512, 512);
+  for (int nth = 1; nth <= 8; ++nth) {
+    SCOPED_TRACE(nth);
+    platform::FailNthAllocation(nth);
+    const int r = PatDerive(-1, &request, 1);
+    platform::FailNthAllocation(0);
+    EXPECT_EQ(PatSlots[0].topSkip, 1);
+    EXPECT_EQ(PatSlots[0].visibleRows, 2);
+    EXPECT_EQ(PatSlots[0].hotY, 2);
+    if (r < 0) {
+      EXPECT_EQ(PatCount, 1u);
+    }
+    PatFreeAll(1);
+  }
 }
 
 TEST_F(DeriveTest, RefusedRequestsChangeNothing) {

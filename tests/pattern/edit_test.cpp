@@ -7,6 +7,7 @@
 
 #include "kelvo/kelvo.h"
 #include "kelvo/platform/memory.h"
+#include "pattern/bmp_bytes.h"
 #include "pattern/dar_image.h"
 #include "pattern/decode.h"
 #include "pattern/store_fixture.h"
@@ -127,6 +128,25 @@ TEST_F(EditTest, ResourceArchiveRowsAreNotLockedInPlace) {
   ASSERT_EQ(PatUnlock(&s, 0), 1);
   EXPECT_EQ(PatSlots[0].source, 0);
   EXPECT_EQ(DecodeRuns(PatSlots[0])[0][1], 3);
+}
+
+// A cell's header describes the whole sheet, so only a whole bitmap is locked;
+// what is drawn on it goes into the file image and then into its runs.
+TEST_F(EditTest, WholeBitmapIsLockedButACellOfASheetIsNot) {
+  Bmp bmp{.width = 4, .height = 2};
+  bmp.Build();
+  const auto path = dir_.path() / "S.BMP";
+  WriteFileBytes(path, bmp.bytes);
+  ASSERT_EQ(PatEntryBitmap(0, PatMax, path.string().c_str(), 0, 2, 2, -1, nullptr), 2);
+  KELVOSURFACE s;
+  EXPECT_EQ(PatLock(&s, 0), 0);
+  ASSERT_EQ(PatEntryBitmap(0, PatMax, path.string().c_str(), 0, 0, 0, 0, nullptr), 1);
+  ASSERT_EQ(PatLock(&s, 0), 1);
+  EXPECT_EQ(s.bits, PatSlots[0].dib);
+  Pixel(s, 3, 0) = 0;  // stored row 1, column 3: 19 before
+  ASSERT_EQ(PatUnlock(&s, 0), 1);
+  EXPECT_EQ(DecodeRuns(PatSlots[0]), (Rows{{16, 17, 18, -1}, {-1, 1, 2, 3}}));
+  EXPECT_EQ(PatSources[PatSlots[0].source].kind, PatSrcFileBitmap);
 }
 
 TEST_F(EditTest, UnpackOutOfMemoryLeavesThePatternAsItWas) {
