@@ -82,6 +82,23 @@ TEST_F(EditTest, ArchivePatternEditedLeavesItsArchiveAndOutlivesIt) {
   EXPECT_EQ(info[0], 40) << "its own header now";
 }
 
+// The last slot of its archive: leaving it frees the image, and the runs
+// are rebuilt from the pattern's own rows before anything reads them.
+TEST_F(EditTest, LastPatternOfAnArchiveIsEditedAfterTheOthersAreFreed) {
+  RegisterArchive();
+  const void* image = PatSources[PatSlots[0].source].data;
+  PatFree(1);
+  PatFree(2);
+  ASSERT_NE(platform::BlockSize(image), 0u);
+  KELVOSURFACE s;
+  ASSERT_EQ(PatLock(&s, 0), 1);
+  Pixel(s, 2, 0) = 9;
+  ASSERT_EQ(PatUnlock(&s, 0), 1);
+  EXPECT_EQ(platform::BlockSize(image), 0u);
+  EXPECT_EQ(DecodeRuns(PatSlots[0]), (Rows{{5, 6, 9}, {-1, 7, 8}}));
+  EXPECT_EQ(PatSourceEnd, 1);
+}
+
 TEST_F(EditTest, DibRowsAreDroppedBackToTheArchiveOrShrunk) {
   RegisterArchive();
   ASSERT_EQ(PatUnpack(0), 1);
