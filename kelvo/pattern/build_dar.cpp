@@ -55,7 +55,8 @@ extern "C" int32_t PatBuildDAR(PATSLOT* slot) {
   }
   auto sourceRow = [&](std::size_t r) { return slot->dib + static_cast<std::ptrdiff_t>(r) * stride; };
 
-  // Run words of every row, made in one pass into a block sized for the worst case.
+  // Run words of every row, made in one pass into a block sized for the worst
+  // case; each row's follow the last row's, so only what is made is touched.
   const std::size_t capacity = RowRunCapacity(width);
   auto* scratch = slot->key >= 0 ? static_cast<std::uint32_t*>(kelvo::platform::AllocateBlock(
                                        capacity * 4 * rows))
@@ -65,11 +66,12 @@ extern "C" int32_t PatBuildDAR(PATSLOT* slot) {
   if (scratch != nullptr) {
     std::size_t longest = 0;
     bool keyFound = false;
+    std::uint32_t* runs = scratch;
     for (std::size_t r = 0; r < rows; ++r) {
-      std::uint32_t* runs = scratch + r * capacity;
       const std::size_t count = MakeRowRuns(sourceRow(r), width, slot->key, runs);
       keyFound = keyFound || count > 1 || (runs[0] & 0xFFFF) != 0;
       longest = std::max(longest, RowRunBytes(runs, count));
+      runs += count;
     }
     if (keyFound) {
       pitch = longest;
@@ -84,11 +86,13 @@ extern "C" int32_t PatBuildDAR(PATSLOT* slot) {
     kelvo::platform::FreeBlock(scratch);
     return OutOfMemory("PatBuildDAR:%dx%d", slot);
   }
+  const std::uint32_t* runs = scratch;
   for (std::size_t r = 0; r < rows; ++r) {
     std::uint8_t* row = out + r * pitch;
     if (scratch != nullptr) {
-      const std::uint32_t* runs = scratch + r * capacity;
-      kelvo::pattern::WriteRowRuns(runs, RunCount(runs, width), sourceRow(r), row);
+      const std::size_t count = RunCount(runs, width);
+      kelvo::pattern::WriteRowRuns(runs, count, sourceRow(r), row);
+      runs += count;
     } else {
       kelvo::pattern::WritePlainRow(sourceRow(r), width, row);
     }
