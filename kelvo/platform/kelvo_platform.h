@@ -19,6 +19,11 @@ typedef struct KelvoResourceObject *KELVORESOURCE;
 typedef struct KelvoDisplaySurfaceObject *KELVODISPLAYSURFACE;
 /* A palette of the display device (full-screen mode). */
 typedef struct KelvoDisplayPaletteObject *KELVODISPLAYPALETTE;
+/* The display device itself: display modes, exclusive use of the screen,
+ * and the maker of its surfaces, palettes and clippers. */
+typedef struct KelvoDisplayDeviceObject *KELVODISPLAYDEVICE;
+/* A clipper of the display device, tied to a window. */
+typedef struct KelvoDisplayClipperObject *KELVODISPLAYCLIPPER;
 /* A device context: something to draw into or copy from (memory, screen,
  * a window's canvas), with a selected bitmap, palette and stretch mode. */
 typedef struct KelvoDeviceContextObject *KELVODC;

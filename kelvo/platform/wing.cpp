@@ -1,5 +1,6 @@
 // The run-time providers of the display: "GDI32" with its DIB-section entry
-// point and "WING32.DLL", registered with the module registry.
+// point, "WING32.DLL" and the display device's "DDRAW.DLL", registered with
+// the module registry.
 #include "kelvo/platform/wing.h"
 
 #include <mutex>
@@ -7,6 +8,7 @@
 #include <system_error>
 
 #include "kelvo/platform/display.h"
+#include "kelvo/platform/memory_display_device.h"
 #include "kelvo/platform/modules.h"
 
 namespace kelvo::platform {
@@ -66,6 +68,7 @@ void RegisterDisplayProviders() {
       };
       RegisterModule("GDI32", gdi);
       RegisterModule("WING32.DLL", wing);
+      RegisterMemoryDisplayDevice();
     });
   } catch (const std::bad_alloc&) {
   } catch (const std::system_error&) {

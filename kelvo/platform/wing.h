@@ -27,7 +27,8 @@ using WinGStretchBltFunction = int (*)(KELVODC dst, int dx, int dy, int dw, int 
 using CreateDibSectionFunction = KELVOBITMAP (*)(const KELVODIBHEADER* header,
                                                  const KELVOCOLOR* colors, std::uint8_t** bits);
 
-// Registers "GDI32" and "WING32.DLL" with the module registry; idempotent.
+// Registers "GDI32", "WING32.DLL" and "DDRAW.DLL" (the in-memory display
+// device) with the module registry; idempotent.
 void RegisterDisplayProviders();
 
 }  // namespace kelvo::platform

@@ -5,6 +5,7 @@
 
 #include "kelvo/kelvo.h"
 #include "kelvo/platform/memory.h"
+#include "kelvo/platform/memory_display_device.h"
 #include "kelvo/platform/window.h"
 #include "kelvo/surface/context.h"
 #include "surface/context_fixture.h"
@@ -139,8 +140,20 @@ TEST_F(ContextTest, GlobalMemoryCopiesBetweenSurfacesOnlyAtZoomOne) {
   EXPECT_EQ(pixel(a_, 0, 2), 0);
 }
 
+TEST_F(ContextTest, DisplayDeviceIsLoadedButNeverChosenByInit) {
+  platform::HeadlessWindow window(8, 8);
+  KelvoInitEx(&a_, platform::HandleOf(&window));
+  EXPECT_EQ(KelvoBackend, KELVO_DIBSECTION);
+  EXPECT_NE(surface::Backend.directDrawCreate, nullptr);
+  KelvoEnd(&a_);
+  EXPECT_TRUE(errors_.Boxes().empty());
+}
+
 TEST_F(ContextTest, DisplayDeviceWithoutItsEntryPointIsLetGo) {
   static const platform::EntryPoint none[] = {{"SomethingElse", nullptr}};
+  // Registered first, so that the providers' own registration, made once
+  // on the first back-end choice, does not replace this one.
+  platform::RegisterDisplayProviders();
   platform::RegisterModule("DDRAW.DLL", none);
   platform::HeadlessWindow window(8, 8);
   KelvoInitEx(&a_, platform::HandleOf(&window));
@@ -151,6 +164,7 @@ TEST_F(ContextTest, DisplayDeviceWithoutItsEntryPointIsLetGo) {
   KelvoEnd(&a_);
   platform::SetModuleHidden("DDRAW.DLL", true);
   EXPECT_TRUE(errors_.Boxes().empty());
+  platform::RegisterMemoryDisplayDevice();
 }
 
 TEST_F(ContextTest, ScreenModeWithoutADisplayDevice) {
