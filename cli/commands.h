@@ -13,6 +13,7 @@ int RunTbl(CommandArgs args, std::ostream& out, std::ostream& err);
 int RunDar(CommandArgs args, std::ostream& out, std::ostream& err);
 int RunDraw(CommandArgs args, std::ostream& out, std::ostream& err);
 int RunDerive(CommandArgs args, std::ostream& out, std::ostream& err);
+int RunText(CommandArgs args, std::ostream& out, std::ostream& err);
 
 // The subcommands of "kelvo dar".
 int RunDarList(CommandArgs args, std::ostream& out, std::ostream& err);

@@ -1,8 +1,6 @@
 // kelvo draw: one pattern of an archive drawn by the library's master
 // blitter on a cleared surface in the archive's colours, saved as a BMP or
 // an indexed PNG.
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,12 +8,10 @@
 #include "cli/draw_options.h"
 #include "cli/exit_status.h"
 #include "cli/file_bytes.h"
-#include "cli/indexed_image.h"
 #include "cli/library_reports.h"
 #include "cli/registered_archive.h"
-#include "cli/surface_image.h"
+#include "cli/snapshot_file.h"
 #include "kelvo/kelvo.h"
-#include "kelvo/platform/files.h"
 
 namespace kelvo::cli {
 namespace {
@@ -48,20 +44,6 @@ constexpr std::string_view kUsage =
 constexpr std::size_t kRopBytes = 65536;
 constexpr std::size_t kTblBytes = 256;
 
-// A context initialised for as long as the command draws.
-class DrawingContext {
- public:
-  DrawingContext() { KelvoInit(&ctx_); }
-  ~DrawingContext() { KelvoEnd(&ctx_); }
-  DrawingContext(const DrawingContext&) = delete;
-  DrawingContext& operator=(const DrawingContext&) = delete;
-
-  KELVO& Get() { return ctx_; }
-
- private:
-  KELVO ctx_{};
-};
-
 std::vector<std::uint8_t> LoadTable(const std::string& path) {
   FileBytes file = ReadFileBytes(path);
   if (!file.bytes) throw RunError(file.error);
@@ -71,25 +53,6 @@ std::vector<std::uint8_t> LoadTable(const std::string& path) {
                    std::to_string(size) + " bytes)");
   }
   return std::move(*file.bytes);
-}
-
-[[noreturn]] void ThrowCannotWrite(const std::string& path, int error) {
-  throw RunError("cannot write '" + path + "'" +
-                 (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
-}
-
-void Save(KELVO& ctx, const DrawOptions& options) {
-  const std::string& path = options.output;
-  if (options.format == SnapshotFormat::Bmp) {
-    errno = 0;
-    if (!KelvoSaveBMP(&ctx, nullptr, path.c_str())) ThrowCannotWrite(path, errno);
-    return;
-  }
-  const std::vector<std::uint8_t> png = EncodePng(SurfaceImage(ctx));
-  if (png.empty()) throw RunError("cannot encode the surface as a PNG");
-  errno = 0;
-  if (!platform::WriteWholeFile(path.c_str(), png.data(), png.size()))
-    ThrowCannotWrite(path, errno);
 }
 
 void Draw(CommandArgs args) {
@@ -115,7 +78,7 @@ void Draw(CommandArgs args) {
   PatDraw(&ctx, &request);
   reports.ThrowIfAny();
   ctx.zoom = options.zoom;
-  Save(ctx, options);
+  SaveSnapshot(ctx, options.output, options.format);
 }
 
 }  // namespace

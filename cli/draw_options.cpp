@@ -1,7 +1,5 @@
 #include "cli/draw_options.h"
 
-#include <algorithm>
-#include <cctype>
 #include <limits>
 #include <string>
 #include <vector>
@@ -32,19 +30,6 @@ std::int32_t IntegerOption(const ParsedOptions& options, std::string_view name, 
                            std::int32_t max, std::int32_t fallback) {
   const auto value = options.Value(name);
   return value ? ParseInteger(*value, name, min, max) : fallback;
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() &&
-         std::equal(
-             suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-             [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-SnapshotFormat FormatOf(std::string_view output) {
-  if (EndsWithNoCase(output, ".bmp")) return SnapshotFormat::Bmp;
-  if (EndsWithNoCase(output, ".png")) return SnapshotFormat::Png;
-  throw UsageError("-o must name a .bmp or .png file, not '" + std::string(output) + "'");
 }
 
 KELVORECT ParseClip(std::string_view text, std::int32_t width, std::int32_t height) {
@@ -89,7 +74,7 @@ DrawOptions ParseDrawOptions(CommandArgs args) {
   options.width = size[0];
   options.height = size[1];
   options.output = parsed.RequiredValue("-o");
-  options.format = FormatOf(options.output);
+  options.format = SnapshotFormatOf(options.output);
   options.background = static_cast<std::uint8_t>(IntegerOption(parsed, "--bg", 0, 255, 0));
   options.request = RequestOf(parsed, options.pattern);
   if (const auto table = parsed.Value("--table")) options.tablePath = std::string(*table);

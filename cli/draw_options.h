@@ -8,11 +8,10 @@
 #include <string>
 
 #include "cli/command_runner.h"
+#include "cli/snapshot_file.h"
 #include "kelvo/kelvo.h"
 
 namespace kelvo::cli {
-
-enum class SnapshotFormat { Bmp, Png };
 
 struct DrawOptions {
   std::string archive;

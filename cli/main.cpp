@@ -18,6 +18,7 @@ constexpr std::string_view kUsage =
     "  dar    list, pack and extract DAR pattern archives\n"
     "  draw   draw a pattern of a DAR archive and save the picture as BMP or PNG\n"
     "  derive make a scaled, mirrored or recoloured copy of a pattern as a new archive\n"
+    "  text   draw a line of text in a font and save the picture as BMP or PNG\n"
     "\n"
     "Run 'kelvo COMMAND --help' for the arguments of a command.\n";
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   if (command == "dar") return kelvo::cli::RunDar(rest, std::cout, std::cerr);
   if (command == "draw") return kelvo::cli::RunDraw(rest, std::cout, std::cerr);
   if (command == "derive") return kelvo::cli::RunDerive(rest, std::cout, std::cerr);
+  if (command == "text") return kelvo::cli::RunText(rest, std::cout, std::cerr);
   if (command == "--help") {
     std::cout << kUsage;
     return kelvo::cli::kExitSuccess;

@@ -519,6 +519,16 @@ int32_t PatDrawToPat(int32_t number, const PATDRAW *request);
 /* Writes a rectangle of the surface (null: all of it), scaled by its zoom, as a BMP file. */
 int32_t KelvoSaveBMP(KELVO *ctx, const KELVORECT *rect, const char *path);
 
+/* Draws code page 932 text in the font selected into the memory device
+ * context dc, its cell's top-left at (x, y), into a locked surface of one
+ * byte per pixel: palette index `colour` at each text pixel inside the
+ * clip rectangle; the rest of the surface is left as it was. */
+void TextDraw2(KELVOSURFACE *target, KELVODC dc, int32_t x, int32_t y, const char *text,
+               int32_t colour);
+/* Puts the whole surface on the clipboard, which the caller has opened and
+ * emptied, as a DIB; 1 when the clipboard accepted it, else 0. */
+int32_t KelvoCopyToClipboard(KELVO *ctx);
+
 #ifdef __cplusplus
 }
 #endif

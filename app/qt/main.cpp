@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/qt/command_line.h"
+#include "app/qt/desktop_clipboard.h"
 #include "app/qt/form_font.h"
 #include "app/qt/main_form.h"
 #include "app/qt/message_boxes.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
 
   QApplication application(argc, argv);
   QApplication::setFont(tintora::qt::FormFont());
+  const tintora::qt::DesktopClipboard clipboard;
   const auto boxes =
       line.screenshot ? tintora::qt::BoxMode::StandardError : tintora::qt::BoxMode::Modal;
   try {

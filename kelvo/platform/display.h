@@ -56,9 +56,9 @@ int DisplayFlushCount();
 
 // ---- Bitmaps -------------------------------------------------------------
 
-// A DIB section of the given header (bit count 8, 16 or 32) and colour table
-// (read for 8 bits): its pixel memory is given in *bits, laid out as the
-// header says. Null (and *bits null) when the platform refuses.
+// A DIB section of the given header (bit count 1, 8, 16 or 32) and colour
+// table (read for 1 and 8 bits): its pixel memory is given in *bits, laid
+// out as the header says. Null (and *bits null) when the platform refuses.
 KELVOBITMAP CreateDibSection(const KELVODIBHEADER* header, const KELVOCOLOR* colors,
                              std::uint8_t** bits);
 // A bitmap in the screen's format, zeroed.
@@ -83,6 +83,13 @@ KELVOBITMAP CreateDeviceBitmapFromDib(const KELVODIBHEADER* size, const void* bi
 // the scan lines written, or 0.
 int ReadBitmapAsDib(KELVOBITMAP bitmap, int firstScan, int scanLines, void* bits,
                     const KELVODIBHEADER* header, const KELVOCOLOR* colors);
+// Reads a 1-bit bitmap into the 1-bit uncompressed DIB `bits` that `header`
+// describes: stored scan lines firstScan .. firstScan + scanLines - 1, each
+// picture row y taking the bitmap's row y. The bits come as the bitmap holds
+// them, so a monochrome bitmap's black reads as 0 whatever colour table the
+// DIB has. Returns the scan lines written, or 0.
+int ReadMonochromeAsDib(KELVOBITMAP bitmap, int firstScan, int scanLines, void* bits,
+                        const KELVODIBHEADER* header);
 void DeleteBitmap(KELVOBITMAP bitmap);
 
 // Where a bitmap's pixels are: pixel (x, y), y from the top, is at
@@ -130,6 +137,8 @@ int FillRectWithPaletteColour(KELVODC dc, const KELVORECT* rect, int index);
 // Bresenham from (x0, y0) towards (x1, y1), the end point excluded.
 int DrawLineInPaletteColour(KELVODC dc, int x0, int y0, int x1, int y1, int index);
 int SetPixelToPaletteColour(KELVODC dc, int x, int y, int index);
+// White, whatever the palette: the classic clear of a text mask.
+int FillRectWhite(KELVODC dc, const KELVORECT* rect);
 
 // ---- Palettes --------------------------------------------------------------
 

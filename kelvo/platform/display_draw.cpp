@@ -47,11 +47,13 @@ struct Pen {
 // The pixel value of 0x00RRGGBB in a bitmap's format.
 std::uint32_t PixelValue(const State& state, const KelvoBitmapObject& bitmap, std::uint32_t rgb) {
   switch (bitmap.bitsPerPixel) {
-    case 1: {
-      // Black or white, whichever is nearer; ties black.
-      const std::array<std::uint32_t, 256> blackAndWhite{0u, 0xFFFFFFu};
-      return display::NearestColourIndex(blackAndWhite, 2, rgb);
-    }
+    case 1:
+      if (!bitmap.hasColors) {
+        // Black or white, whichever is nearer; ties black.
+        const std::array<std::uint32_t, 256> blackAndWhite{0u, 0xFFFFFFu};
+        return display::NearestColourIndex(blackAndWhite, 2, rgb);
+      }
+      [[fallthrough]];  // a DIB section's own colour table
     case 8:
       return display::NearestColourIndex(display::IndexColours(state, bitmap),
                                          display::IndexColourCount(bitmap), rgb);
@@ -75,6 +77,16 @@ bool PenOf(State& state, KELVODC dc, int index, Pen& pen) {
   return true;
 }
 
+void FillClipped(const Pen& pen, const KELVORECT& rect) {
+  const int left = std::max(rect.left, 0);
+  const int top = std::max(rect.top, 0);
+  const int right = std::min(rect.right, pen.bitmap->width);
+  const int bottom = std::min(rect.bottom, pen.bitmap->height);
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) pen.Plot(x, y);
+  }
+}
+
 }  // namespace
 
 int FillRectWithPaletteColour(KELVODC dc, const KELVORECT* rect, int index) {
@@ -83,13 +95,20 @@ int FillRectWithPaletteColour(KELVODC dc, const KELVORECT* rect, int index) {
   std::lock_guard guard(state.lock);
   Pen pen;
   if (!PenOf(state, dc, index, pen)) return 0;
-  const int left = std::max(rect->left, 0);
-  const int top = std::max(rect->top, 0);
-  const int right = std::min(rect->right, pen.bitmap->width);
-  const int bottom = std::min(rect->bottom, pen.bitmap->height);
-  for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) pen.Plot(x, y);
-  }
+  FillClipped(pen, *rect);
+  return 1;
+}
+
+int FillRectWhite(KELVODC dc, const KELVORECT* rect) {
+  if (!rect) return 0;
+  State& state = TheState();
+  std::lock_guard guard(state.lock);
+  if (!state.dcs.Find(dc)) return 0;
+  Pen pen;
+  pen.bitmap = display::TargetOf(state, dc);
+  if (!pen.bitmap) return 0;
+  pen.value = PixelValue(state, *pen.bitmap, 0xFFFFFFu);
+  FillClipped(pen, *rect);
   return 1;
 }
 

@@ -234,8 +234,8 @@ KELVOBITMAP CreateDibSection(const KELVODIBHEADER* header, const KELVOCOLOR* col
   if (bits) *bits = nullptr;
   if (!header || !bits || header->compression != KELVO_BI_RGB) return nullptr;
   const int bitCount = header->bitCount;
-  if (bitCount != 8 && bitCount != 16 && bitCount != 32) return nullptr;
-  if (bitCount == 8 && !colors) return nullptr;
+  if (bitCount != 1 && bitCount != 8 && bitCount != 16 && bitCount != 32) return nullptr;
+  if (bitCount <= 8 && !colors) return nullptr;
   if (header->height == INT32_MIN) return nullptr;
 
   State& state = TheState();
@@ -245,9 +245,11 @@ KELVOBITMAP CreateDibSection(const KELVODIBHEADER* header, const KELVOCOLOR* col
   KELVOBITMAP made = display::MakeBitmap(state, header->width, std::abs(header->height), bitCount,
                                          topDown, 4, Memory::Block);
   if (!made) return nullptr;
-  if (bitCount == 8) {
+  if (bitCount <= 8) {
+    const std::uint32_t tableSize = 1u << bitCount;
     made->hasColors = true;
-    made->colorCount = header->clrUsed == 0 ? 256 : static_cast<int>(std::min(header->clrUsed, 256u));
+    made->colorCount = static_cast<int>(
+        header->clrUsed == 0 ? tableSize : std::min(header->clrUsed, tableSize));
     std::copy_n(colors, made->colorCount, made->colors.begin());
   }
   *bits = topDown ? made->top : made->top + made->pitch * (made->height - 1);

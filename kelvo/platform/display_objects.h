@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "kelvo/platform/display.h"
+#include "kelvo/platform/fonts.h"
 
 struct KelvoBitmapObject {
   int width = 0;
@@ -39,6 +40,7 @@ struct KelvoDeviceContextObject {
   KELVOPALETTE palette = nullptr;
   int stretchMode = 1;  // the classic default, black on white
   bool screen = false;
+  KELVOFONT font = nullptr;  // null: the default font
 };
 
 struct KelvoPaletteObject {

@@ -1,0 +1,171 @@
+// kelvo text: a line of text drawn by the library in one palette index, in
+// a font found by name, on a cleared surface in a palette's colours, saved
+// as a BMP or an indexed PNG.
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/code_page.h"
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+#include "cli/library_reports.h"
+#include "cli/options.h"
+#include "cli/snapshot_file.h"
+#include "kelvo/kelvo.h"
+#include "kelvo/platform/display.h"
+#include "kelvo/platform/fonts.h"
+
+namespace kelvo::cli {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: kelvo text --font FACE --size PX [--weight N] [--colour INDEX] [--bg INDEX]\n"
+    "                  [--palette FILE] [--at X,Y] [--canvas W,H] TEXT -o OUT\n"
+    "\n"
+    "Draws TEXT (UTF-8, every character one that code page 932 holds) in the\n"
+    "font FACE, PX pixels high, without anti-aliasing, and saves the picture.\n"
+    "A face that is not installed is replaced by the Japanese Gothic.\n"
+    "  --weight N      100..1000 (default 400; 700 is bold)\n"
+    "  --colour INDEX  the palette index of the text (default 255)\n"
+    "  --bg INDEX      the palette index of the rest (default 0)\n"
+    "  --palette FILE  a DAR archive, an 8-bit BMP, an indexed PNG or a raw\n"
+    "                  1024-byte palette (default: the bundled sample archive)\n"
+    "  --at X,Y        the top-left corner of the text (default 0,0)\n"
+    "  --canvas W,H    the picture's size, each 1..4096 (default: the text's\n"
+    "                  extent plus one pixel, past X,Y)\n"
+    "  -o OUT          an 8-bit OUT.bmp or an indexed OUT.png\n";
+
+constexpr OptionSpec kOptions[] = {
+    {"--font", true},   {"--size", true},   {"--weight", true}, {"--colour", true},
+    {"--bg", true},     {"--palette", true}, {"--at", true},    {"--canvas", true},
+    {"-o", true},
+};
+
+constexpr std::int32_t kMaxSide = 4096;
+
+std::int32_t IntegerOption(const ParsedOptions& options, std::string_view name, std::int32_t min,
+                           std::int32_t max, std::int32_t fallback) {
+  const auto value = options.Value(name);
+  return value ? ParseInteger(*value, name, min, max) : fallback;
+}
+
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  return 4;
+}
+
+// The text in code page 932, converted one character at a time so that the
+// one it cannot hold is named.
+std::string ToCodePage(std::string_view text) {
+  std::string converted;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = std::min(Utf8Length(static_cast<unsigned char>(text[at])), text.size() - at);
+    const std::string_view character = text.substr(at, length);
+    const std::optional<std::string> bytes = Utf8ToCp932(character);
+    if (!bytes) {
+      throw UsageError("code page 932 has no character '" + std::string(character) +
+                       "' (TEXT must be UTF-8 of the characters it holds)");
+    }
+    converted += *bytes;
+    at += length;
+  }
+  if (converted.empty()) throw UsageError("TEXT is empty");
+  return converted;
+}
+
+// A memory device context with a font selected, both freed at the end.
+class TextDevice {
+ public:
+  TextDevice(const std::string& face, int size, int weight)
+      : dc_(platform::CreateMemoryDC()),
+        font_(platform::CreateFont(face.c_str(), size, weight, false)) {
+    if (dc_ == nullptr || font_ == nullptr) {
+      Release();
+      throw RunError("cannot load a font for '" + face + "'");
+    }
+    platform::SelectFont(dc_, font_);
+  }
+  ~TextDevice() { Release(); }
+  TextDevice(const TextDevice&) = delete;
+  TextDevice& operator=(const TextDevice&) = delete;
+
+  KELVODC dc() const { return dc_; }
+
+ private:
+  void Release() {
+    if (dc_ != nullptr) platform::DeleteDC(dc_);
+    platform::DeleteFont(font_);
+  }
+
+  KELVODC dc_;
+  KELVOFONT font_;
+};
+
+std::vector<std::int32_t> Pair(const ParsedOptions& options, std::string_view name,
+                               std::initializer_list<std::string_view> fields, std::int32_t min,
+                               std::int32_t max, std::vector<std::int32_t> fallback) {
+  const auto value = options.Value(name);
+  return value ? ParseIntegerList(*value, name, fields, min, max) : fallback;
+}
+
+void Text(CommandArgs args) {
+  const ParsedOptions options(args, kOptions);
+  const std::string text = ToCodePage(options.OnlyPositional("TEXT"));
+  const std::string output(options.RequiredValue("-o"));
+  const SnapshotFormat format = SnapshotFormatOf(output);
+  const std::string face(options.RequiredValue("--font"));
+  const std::int32_t size = ParseInteger(options.RequiredValue("--size"), "--size", 1, 1024);
+  const std::int32_t weight = IntegerOption(options, "--weight", 100, 1000, 400);
+  const std::int32_t colour = IntegerOption(options, "--colour", 0, 255, 255);
+  const auto background = static_cast<std::uint8_t>(IntegerOption(options, "--bg", 0, 255, 0));
+  const std::vector<std::int32_t> at = Pair(options, "--at", {"X", "Y"}, -kMaxSide, kMaxSide, {0, 0});
+  const std::optional<std::string_view> canvas = options.Value("--canvas");
+  const Palette palette =
+      LoadPalette(options.Value("--palette").value_or(KELVO_SAMPLE_ARCHIVE));
+
+  const LibraryReports reports;
+  const TextDevice device(face, size, weight);
+  platform::TextExtent extent{};
+  if (!platform::MeasureText(device.dc(), text.c_str(), static_cast<int>(text.size()), &extent)) {
+    throw RunError("cannot measure the text");
+  }
+  std::vector<std::int32_t> wh;
+  if (canvas) {
+    wh = ParseIntegerList(*canvas, "--canvas", {"W", "H"}, 1, kMaxSide);
+  } else {
+    wh = {std::max(at[0], 0) + extent.cx + 1, std::max(at[1], 0) + extent.cy + 1};
+    if (wh[0] > kMaxSide || wh[1] > kMaxSide) {
+      throw UsageError("the text needs " + std::to_string(wh[0]) + " x " + std::to_string(wh[1]) +
+                       " pixels, more than 4096 each way; give --canvas");
+    }
+  }
+
+  DrawingContext context;
+  KELVO& ctx = context.Get();
+  std::copy(palette.begin(), palette.end(), ctx.colors);
+  KelvoSize(&ctx, wh[0], wh[1], KELVO_NO_PATTERN, nullptr);
+  reports.ThrowIfAny();
+  if (ctx.bits == nullptr || ctx.width != wh[0] || ctx.height != wh[1]) {
+    throw RunError("cannot make a surface of " + std::to_string(wh[0]) + " x " +
+                   std::to_string(wh[1]) + " pixels");
+  }
+  KelvoClear(&ctx, background);
+  KELVOSURFACE surface;
+  if (!KelvoLock(&surface, &ctx)) throw RunError("cannot lock the surface");
+  TextDraw2(&surface, device.dc(), at[0], at[1], text.c_str(), colour);
+  KelvoUnlock(&ctx);
+  reports.ThrowIfAny();
+  SaveSnapshot(ctx, output, format);
+}
+
+}  // namespace
+
+int RunText(CommandArgs args, std::ostream& out, std::ostream& err) {
+  return RunCommand(args, kUsage, out, err, Text);
+}
+
+}  // namespace kelvo::cli

@@ -1,0 +1,80 @@
+// kelvo text end to end: the picture holds the text the library draws, in
+// the palette given, on a canvas the size of the measured text.
+#include <cstring>
+#include <string>
+
+#include "cli/cli_test.h"
+#include "cli/exit_status.h"
+#include "cli/indexed_image.h"
+#include "kelvo/platform/display.h"
+#include "kelvo/platform/fonts.h"
+
+namespace kelvo::testing {
+namespace {
+
+// "Kelvo 日本" in UTF-8 and in code page 932.
+constexpr const char* kUtf8 = "Kelvo \xe6\x97\xa5\xe6\x9c\xac";
+constexpr const char* kCp932 = "Kelvo \x93\xfa\x96\x7b";
+
+platform::TextExtent ExtentOf(const char* face, int size) {
+  KELVODC dc = platform::CreateMemoryDC();
+  KELVOFONT font = platform::CreateFont(face, size, platform::kFontWeightNormal, false);
+  platform::SelectFont(dc, font);
+  platform::TextExtent extent{};
+  EXPECT_TRUE(platform::MeasureText(dc, kCp932, static_cast<int>(std::strlen(kCp932)), &extent));
+  platform::DeleteDC(dc);
+  platform::DeleteFont(font);
+  return extent;
+}
+
+class CliText : public CliTest {
+ protected:
+  cli::IndexedImage ReadImage(const std::string& name) const {
+    const cli::ImageResult read = cli::ReadImageFile(PathOf(name));
+    EXPECT_TRUE(read.image) << read.error;
+    return read.image.value_or(cli::IndexedImage{});
+  }
+};
+
+TEST_F(CliText, DrawsTheTextInOneIndexOnACanvasOfItsExtentInThePaletteGiven) {
+  const Palette palette = SamplePalette();
+  const std::string paletteFile = Write("colours.pal", RawBytes(palette));
+  const platform::TextExtent extent = ExtentOf("IPAGothic", 20);
+  for (const char* out : {"text.bmp", "text.png"}) {
+    SCOPED_TRACE(out);
+    const CliResult run = Run({"text", "--font", "IPAGothic", "--size", "20", "--colour", "9", "--bg",
+                               "4", "--palette", paletteFile, "--at", "2,3", kUtf8, "-o", PathOf(out)});
+    ASSERT_EQ(run.status, cli::kExitSuccess) << run.err;
+    const cli::IndexedImage image = ReadImage(out);
+    EXPECT_EQ(image.width, 2 + extent.cx + 1);
+    EXPECT_EQ(image.height, 3 + extent.cy + 1);
+    int ink = 0;
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+      const int x = static_cast<int>(i) % image.width;
+      const int y = static_cast<int>(i) / image.width;
+      const bool inCell = x >= 2 && y >= 3 && x < 2 + extent.cx && y < 3 + extent.cy;
+      if (image.pixels[i] == 9) {
+        ++ink;
+        ASSERT_TRUE(inCell) << "text pixel outside the text's cell at " << x << ", " << y;
+      } else {
+        ASSERT_EQ(image.pixels[i], 4) << x << ", " << y;
+      }
+    }
+    EXPECT_GT(ink, 0);
+    for (std::size_t i = 0; i < 256; ++i) {
+      ASSERT_EQ(image.palette[i].red, palette[i].red) << "colour " << i;
+      ASSERT_EQ(image.palette[i].blue, palette[i].blue) << "colour " << i;
+    }
+  }
+}
+
+TEST_F(CliText, ACharacterTheCodePageCannotHoldIsNamed) {
+  const CliResult run =
+      Run({"text", "--font", "IPAGothic", "--size", "16", "snow \xe2\x98\x83", "-o", PathOf("x.bmp")});
+  EXPECT_EQ(run.status, cli::kExitUsage);
+  EXPECT_NE(run.err.find("'\xe2\x98\x83'"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(PathOf("x.bmp")));
+}
+
+}  // namespace
+}  // namespace kelvo::testing
