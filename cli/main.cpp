@@ -1,5 +1,6 @@
 // kelvo: builds ROP tables and TBL colour maps for a palette, handles DAR
 // archives and draws their patterns, from the command line.
+#include <csignal>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -20,11 +21,15 @@ constexpr std::string_view kUsage =
     "  derive make a scaled, mirrored or recoloured copy of a pattern as a new archive\n"
     "  text   draw a line of text in a font and save the picture as BMP or PNG\n"
     "\n"
-    "Run 'kelvo COMMAND --help' for the arguments of a command.\n";
+    "Run 'kelvo COMMAND --help' for the arguments of a command, 'kelvo --version'\n"
+    "for the version.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit then fails like any other write, and the
+  // writer removes its temporary file, instead of the process being killed.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::cerr << kUsage;
@@ -38,6 +43,10 @@ int main(int argc, char** argv) {
   if (command == "draw") return kelvo::cli::RunDraw(rest, std::cout, std::cerr);
   if (command == "derive") return kelvo::cli::RunDerive(rest, std::cout, std::cerr);
   if (command == "text") return kelvo::cli::RunText(rest, std::cout, std::cerr);
+  if (command == "--version") {
+    std::cout << "kelvo " KELVO_VERSION "\n";
+    return kelvo::cli::kExitSuccess;
+  }
   if (command == "--help") {
     std::cout << kUsage;
     return kelvo::cli::kExitSuccess;

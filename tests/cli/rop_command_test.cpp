@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -105,6 +107,26 @@ TEST_F(CliTest, RopIntoAMissingFolderFailsAndWritesNothing) {
   EXPECT_TRUE(result.err.starts_with("kelvo: " + output + ": ")) << result.err;
   EXPECT_TRUE(IsOneLine(result.err)) << result.err;
   EXPECT_FALSE(std::filesystem::exists(PathOf("no-such-folder")));
+}
+
+// Under a file-size limit the 65536-byte table cannot be written: the
+// command must fail with its message, not be killed, and leave no temporary.
+TEST_F(CliTest, RopPastTheFileSizeLimitFailsAndLeavesNoTemporary) {
+  const std::string palette = Write("p.pal", RawBytes(kSample));
+  const std::string output = Write("out.rop", Bytes(100, 0xEE));
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit limited = old;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const CliResult result = Run({"rop", palette, "--opacity", "50", "-o", output});
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.err.starts_with("kelvo: " + output + ": ")) << result.err;
+  EXPECT_EQ(ReadFileBytes(output), Bytes(100, 0xEE));
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path())) ++files;
+  EXPECT_EQ(files, 2) << "the palette and the old output, nothing else";
 }
 
 TEST_F(CliTest, RopFromAMissingPaletteFailsAndKeepsAnOlderOutput) {

@@ -34,6 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "usage: kelvo rop PALETTE"}),
     CaseName());
 
+TEST_F(CliTest, VersionIsPrinted) {
+  const CliResult result = Run({"--version"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.out.starts_with("kelvo 1.")) << result.out;
+}
+
 TEST_F(CliTest, NoCommandOrAnUnknownOneIsAUsageError) {
   const CliResult none = Run({});
   EXPECT_EQ(none.status, 2);
