@@ -1,11 +1,11 @@
 #include "kelvo/platform/copy_rect.h"
 
 #include "kelvo/platform/index_run.h"
+#include "kelvo/platform/nearest_colour.h"
 
 #include <algorithm>
 #include <cstring>
 #include <cstdlib>
-#include <unordered_map>
 #include <vector>
 
 namespace kelvo::platform::display {
@@ -69,36 +69,6 @@ int Distance(std::uint32_t a, std::uint32_t b) {
   return dr * dr + dg * dg + db * db;
 }
 
-// Nearest colour of an 8-bit destination, remembered per colour since
-// pictures repeat few colours many times.
-class NearestIndex {
- public:
-  explicit NearestIndex(const Surface& surface) : surface_(surface) {}
-
-  std::uint8_t operator()(std::uint32_t rgb) {
-    auto [entry, added] = cache_.try_emplace(rgb, std::uint8_t{0});
-    if (added) entry->second = Search(rgb);
-    return entry->second;
-  }
-
- private:
-  std::uint8_t Search(std::uint32_t rgb) const {
-    int best = 0;
-    int bestDistance = Distance(surface_.colours[0], rgb);
-    for (int i = 1; i < surface_.colourCount; ++i) {
-      const int distance = Distance(surface_.colours[i], rgb);
-      if (distance < bestDistance) {
-        bestDistance = distance;
-        best = i;
-      }
-    }
-    return static_cast<std::uint8_t>(best);
-  }
-
-  const Surface& surface_;
-  std::unordered_map<std::uint32_t, std::uint8_t> cache_;
-};
-
 bool NearerWhite(std::uint32_t rgb) {
   return Distance(rgb, 0xFFFFFFu) < Distance(rgb, 0u);
 }
@@ -125,7 +95,7 @@ void ReadRgb(const Surface& src, const std::uint8_t* row, const int* xs, int n,
 }
 
 void WriteRgb(const Surface& dst, std::uint8_t* row, int x0, const std::uint32_t* in, int n,
-              NearestIndex& nearest) {
+              CachedNearestColour& nearest) {
   switch (dst.bitsPerPixel) {
     case 1:
       for (int k = 0; k < n; ++k) {
@@ -225,7 +195,7 @@ void CopyRect(const Surface& dst, Rect to, const Surface& src, Rect from) {
   const Kernel kernel = KernelFor(dst, src);
   const int bytes = dst.bitsPerPixel / 8;
   std::vector<std::uint32_t> rgb(kernel == Kernel::ThroughRgb ? xs.size() : 0);
-  NearestIndex nearest(dst);
+  CachedNearestColour nearest(dst.colours, dst.colourCount);
 
   for (int j = rows.first; j < rows.end; ++j) {
     const std::uint8_t* s = src.top + SourceAt(from.y, j, from.height, to.height) * src.pitch;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <unordered_map>
 
 #include "kelvo/platform/display_objects.h"
 #include "kelvo/platform/nearest_colour.h"
@@ -92,21 +91,6 @@ void FillFromDib(const State& state, KelvoBitmapObject& bitmap, const Dib8& dib)
   }
 }
 
-// Pictures repeat few colours many times: each is searched for once.
-class NearestInDib {
- public:
-  explicit NearestInDib(const Dib8& dib) : dib_(dib) {}
-  std::uint8_t operator()(std::uint32_t rgb) {
-    auto [entry, added] = found_.try_emplace(rgb, std::uint8_t{0});
-    if (added) entry->second = display::NearestColourIndex(dib_.colours, dib_.colourCount, rgb);
-    return entry->second;
-  }
-
- private:
-  const Dib8& dib_;
-  std::unordered_map<std::uint32_t, std::uint8_t> found_;
-};
-
 int ReadInto(const State& state, const KelvoBitmapObject& bitmap, const Dib8& dib, int firstScan,
              int endScan) {
   const int width = std::min(bitmap.width, dib.width);
@@ -114,7 +98,7 @@ int ReadInto(const State& state, const KelvoBitmapObject& bitmap, const Dib8& di
       bitmap.bitsPerPixel == 8
           ? Translation(display::IndexColours(state, bitmap), dib.colours, dib.colourCount)
           : std::array<std::uint8_t, 256>{};
-  NearestInDib nearest(dib);
+  display::CachedNearestColour nearest(dib.colours, dib.colourCount);
   int written = 0;
   for (int scan = firstScan; scan < endScan; ++scan) {
     const int y = dib.PictureRowOfScan(scan);

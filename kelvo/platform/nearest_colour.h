@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 
 namespace kelvo::platform::display {
 
@@ -33,5 +34,23 @@ inline std::uint8_t NearestColourIndex(const std::array<std::uint32_t, 256>& col
   }
   return static_cast<std::uint8_t>(best);
 }
+
+// NearestColourIndex remembered per colour, since pictures repeat few
+// colours many times. May throw std::bad_alloc; callers turn it into failure.
+class CachedNearestColour {
+ public:
+  CachedNearestColour(const std::array<std::uint32_t, 256>& colours, int count)
+      : colours_(colours), count_(count) {}
+  std::uint8_t operator()(std::uint32_t rgb) {
+    auto [entry, added] = found_.try_emplace(rgb, std::uint8_t{0});
+    if (added) entry->second = NearestColourIndex(colours_, count_, rgb);
+    return entry->second;
+  }
+
+ private:
+  const std::array<std::uint32_t, 256>& colours_;
+  int count_;
+  std::unordered_map<std::uint32_t, std::uint8_t> found_;
+};
 
 }  // namespace kelvo::platform::display
