@@ -364,6 +364,42 @@ enum {
 };
 int32_t KelvoScreenMode(KELVO *ctx, int32_t flags);
 
+/* A display mode the display device offers. */
+typedef struct KELVOMODE {
+  uint16_t width;
+  uint16_t height;
+  uint32_t bitsPerPixel;
+} KELVOMODE;
+
+#define KELVO_MAX_MODES 64
+/* The display device: made on the first full-screen request, or handed in. */
+extern KELVODISPLAYDEVICE KelvoDirectDraw;
+/* 1 when the application handed the device in: the library never releases it. */
+extern int32_t KelvoExternalDirectDraw;
+extern KELVODISPLAYSURFACE KelvoPrimary;
+/* The back buffer of a flipping primary; also the full-screen context's surface. */
+extern KELVODISPLAYSURFACE KelvoBackBuffer;
+/* The context that is full screen, or null, and the flags it entered with. */
+extern KELVO *KelvoScreenContext;
+extern uint16_t KelvoScreenFlags;
+/* The device's modes, listed once per process. */
+extern KELVOMODE KelvoModes[KELVO_MAX_MODES];
+extern int32_t KelvoModeCount;
+
+KELVO *KelvoGetScreenContext(void);
+void KelvoGetDirectDraw(KELVODISPLAYDEVICE *device, KELVODISPLAYSURFACE *primary);
+int32_t KelvoSetDirectDraw(KELVODISPLAYDEVICE device);
+/* Waits until the display device has finished the copies of the context's surface. */
+void KelvoWaitBlt(KELVO *ctx);
+/* 0: saves every video-memory surface that has no backup; 1: restores the
+ * primary and puts the backups back. Always 1. */
+int32_t KelvoBackupSurfaces(int32_t restore);
+/* Makes every context's surface again, leaving and re-entering full screen around it. */
+void KelvoRebuildAll(void);
+/* A display-device copy of a pattern, which full-screen drawing copies from. */
+int32_t PatCreateSurface(int32_t number);
+void PatReleaseSurface(int32_t number);
+
 /* Row copy: `rows` rows of `bytes` bytes, each side stepping by its own row step. */
 void CopyBytes(uint8_t *dst, int32_t dstStep, const uint8_t *src, int32_t srcStep, int32_t bytes,
                int32_t rows);

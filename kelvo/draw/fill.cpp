@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kelvo/draw/device_fast_paths.h"
 #include "kelvo/kelvo.h"
 
 namespace {
@@ -48,6 +49,7 @@ uint32_t KelvoPixelValue(KELVO* ctx, uint8_t index) {
 }
 
 void KelvoClear(KELVO* ctx, uint8_t index) {
+  if (kelvo::draw::FillOnDevice(ctx, KELVORECT{0, 0, ctx->width, ctx->height}, index)) return;
   if (!KelvoOps.Lock(ctx)) return;
   if (ctx->bits != nullptr) {
     if (ctx->width == ctx->stride) {
@@ -67,6 +69,7 @@ int32_t KelvoFillRect(KELVO* ctx, const KELVORECT* rect, uint8_t index) {
       !Intersect(clipped, KELVORECT{0, 0, ctx->width, ctx->height}, &area)) {
     return 0;
   }
+  if (kelvo::draw::FillOnDevice(ctx, area, index)) return 1;
   KELVOSURFACE surface;
   if (!KelvoLock(&surface, ctx)) return 0;
   const int32_t bpp = KelvoBytesPerPixel;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "kelvo/draw/device_fast_paths.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/store.h"
 
@@ -282,6 +283,7 @@ void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
 }
 
 void PatDraw(KELVO* ctx, const PATDRAW* request) {
+  if (kelvo::draw::PatDrawOnDevice(ctx, *request)) return;
   KELVOSURFACE surface;
   if (!KelvoLock(&surface, ctx)) return;
   KelvoDrawProc(&surface, request);

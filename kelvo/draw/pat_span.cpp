@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "kelvo/draw/device_fast_paths.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/store.h"
 
@@ -92,6 +93,7 @@ void PatDrawSpan(KELVO* ctx, int32_t x, int32_t y, uint32_t pattern, int32_t sca
                  PATBLITTER blitter, const uint8_t* table) {
   using namespace kelvo::draw;
   if (blitter == nullptr) return;
+  if (PatSpanOnDevice(ctx, x, y, pattern, scaleX, table)) return;
   const BlitterTraits traits = TraitsOf(blitter);
   if (traits.readsTable && table == nullptr) return;
   PATSPAN span{};

@@ -55,6 +55,8 @@ int32_t PatUnlock(const KELVOSURFACE* surface, int32_t number) {
   } else {
     return 0;
   }
+  // The display copy of the pattern follows the change.
+  if (slot->ddSurface != nullptr) PatCreateSurface(number);
   return 1;
 }
 

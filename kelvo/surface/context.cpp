@@ -8,6 +8,7 @@
 #include "kelvo/core/report.h"
 #include "kelvo/platform/display.h"
 #include "kelvo/platform/memory.h"
+#include "kelvo/surface/full_screen.h"
 
 using kelvo::surface::IsInitialised;
 
@@ -54,9 +55,11 @@ void KelvoInitEx(KELVO* ctx, KELVOWINDOW window) {
 void KelvoEnd(KELVO* ctx) {
   if (!IsInitialised(ctx)) return kelvo::Fail(KELVO_ERR_NOT_INITIALISED, "KelvoEnd");
   kelvo::platform::NamedMutex* mutex = KelvoLockMutex();
+  // Outside a lock a context on the display device has no bits, and once
+  // unregistered it would miss the copy back: full screen ends first.
+  kelvo::surface::LeaveDisplayDevice(ctx);
   if (KelvoUnregister(ctx)) {
     if (ctx->bits != nullptr) {
-      KelvoScreenMode(ctx, 0);
       if (ctx->dc != nullptr) {
         if (ctx->oldBitmap != nullptr) {
           kelvo::platform::DeleteBitmap(kelvo::platform::SelectBitmap(ctx->dc, ctx->oldBitmap));
@@ -71,6 +74,8 @@ void KelvoEnd(KELVO* ctx) {
     ctx->dibBits = nullptr;
     ctx->dibDC = nullptr;
     if (--KelvoInitCount <= 0) {
+      // A device kept over a temporary leave gives the desktop its mode back.
+      KelvoReleaseDirectDraw(ctx);
       PatFreeAll(0);
       kelvo::surface::UnloadBackend();
       KelvoBackend = KELVO_MEMDIB;

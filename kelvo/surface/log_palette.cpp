@@ -44,7 +44,10 @@ void KelvoBuildLogPalette(KELVOCOLOR* colors, int32_t writeBack) {
   KelvoLogPalette.count = 256;
   KELVOPALETTEENTRY* entries = KelvoLogPalette.entries;
   KELVODC screen = kelvo::platform::GetScreenDC();
-  const int n = kelvo::platform::DeviceBitsPerPixel(screen) > 8 ? 0 : kStatic;
+  // An 8-bit full screen is a palette display whatever the desktop's depth.
+  const bool paletteScreen = kelvo::platform::DeviceBitsPerPixel(screen) <= 8 ||
+                             (KelvoPrimary != nullptr && KelvoBytesPerPixel == 1);
+  const int n = paletteScreen ? kStatic : 0;
   if (n == kStatic) {
     kelvo::platform::GetSystemPaletteEntries(screen, 0, kStatic, entries);
     kelvo::platform::GetSystemPaletteEntries(screen, 256 - kStatic, kStatic, entries + 256 - kStatic);

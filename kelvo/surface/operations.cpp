@@ -4,6 +4,7 @@
 
 #include "kelvo/platform/display.h"
 #include "kelvo/surface/context.h"
+#include "kelvo/surface/full_screen.h"
 
 namespace kelvo::surface {
 namespace {
@@ -120,7 +121,7 @@ void KelvoSelectOps() {
       KelvoOps.BltToSurface = DeviceContextToSurface<DibSectionToDC>;
       break;
     case KELVO_DIRECTDRAW:
-      // The display device's operations come with full-screen mode.
+      KelvoOps = DisplayDeviceOps;
       return;
     default:
       // An unknown back-end has no copies of its own: it keeps the ones it

@@ -8,6 +8,7 @@
 #include "kelvo/platform/display.h"
 #include "kelvo/platform/memory.h"
 #include "kelvo/surface/context.h"
+#include "kelvo/surface/full_screen.h"
 #include "kelvo/surface/palette_source.h"
 
 namespace kelvo::surface {
@@ -22,6 +23,9 @@ void LoadPalette(KELVO* ctx, std::uint32_t pattern, KELVOPALETTE* paletteOut) {
   }
   if (paletteOut != nullptr) {
     *paletteOut = KelvoBytesPerPixel == 1 ? platform::CreatePalette(&KelvoLogPalette) : nullptr;
+  }
+  if (KelvoBackend == KELVO_DIRECTDRAW && KelvoBytesPerPixel == 1 && ctx->ddPalette != nullptr) {
+    DisplayOps()->setPaletteEntries(ctx->ddPalette, 0, 256, KelvoLogPalette.entries);
   }
   if (KelvoBytesPerPixel > 1 && ctx->colorMap != nullptr) {
     KelvoBuildColorMap(ctx->colorMap, 0, 256, ctx->colors);
@@ -79,7 +83,8 @@ bool CreateSurface(KELVO* ctx) {
       ctx->oldBitmap = platform::SelectBitmap(ctx->dc, bitmap);
       return true;
     }
-    case KELVO_DIBSECTION: {
+    case KELVO_DIBSECTION:
+    case KELVO_DIRECTDRAW: {
       ctx->dibDC = platform::CreateMemoryDC();
       KELVOBITMAP section = Backend.createDibSection(&ctx->header, ctx->colors, &ctx->dibBits);
       if (section == nullptr) {
@@ -88,9 +93,14 @@ bool CreateSurface(KELVO* ctx) {
         ctx->dibBits = nullptr;
         return false;
       }
+      ctx->oldBitmap = platform::SelectBitmap(ctx->dibDC, section);
+      if (KelvoBackend == KELVO_DIRECTDRAW) {
+        // The DIB section waits for the leave; drawing goes to the display surface.
+        MakeDisplaySurface(ctx);
+        return true;
+      }
       ctx->bits = ctx->dibBits;
       ctx->dc = ctx->dibDC;
-      ctx->oldBitmap = platform::SelectBitmap(ctx->dibDC, section);
       return true;
     }
     default:
@@ -129,18 +139,23 @@ bool ResizeSurface(KELVO* ctx, std::int32_t oldWidth, std::int32_t oldHeight,
       ctx->bits = bits;
       return true;
     }
+    case KELVO_DIRECTDRAW:
+      if (!ResizeDisplaySurface(ctx, oldWidth, oldHeight)) return false;
+      [[fallthrough]];
     case KELVO_DIBSECTION: {
       ctx->header.bitCount = static_cast<std::uint16_t>(8 * KelvoBytesPerPixel);
       std::uint8_t* bits = nullptr;
       KELVOBITMAP section = Backend.createDibSection(&ctx->header, ctx->colors, &bits);
       if (section == nullptr) return false;
       if (oldBitCount == ctx->header.bitCount) {
-        CopyCommonPart(ctx->bits, oldWidth, oldHeight, bits, ctx->width, ctx->height);
+        CopyCommonPart(ctx->dibBits, oldWidth, oldHeight, bits, ctx->width, ctx->height);
       }
       platform::FlushDisplay();
       ctx->dibBits = bits;
-      ctx->bits = bits;
-      ctx->dc = ctx->dibDC;
+      if (KelvoBackend == KELVO_DIBSECTION) {
+        ctx->bits = bits;
+        ctx->dc = ctx->dibDC;
+      }
       platform::DeleteBitmap(platform::SelectBitmap(ctx->dibDC, section));
       return true;
     }
@@ -171,11 +186,24 @@ extern "C" void KelvoSize(KELVO* ctx, int32_t width, int32_t height, uint32_t pa
   }
   // A surface is never made of no pixels or fewer.
   if (width <= 0 || height <= 0) return;
+  if (ctx == KelvoScreenContext) {
+    // The palette is loaded already: the inner call needs no handle of its own.
+    const int32_t flags = KelvoScreenFlags;
+    KelvoScreenMode(ctx, KSM_KEEPMODE);
+    KelvoSize(ctx, width, height, pattern, nullptr);
+    KelvoScreenMode(ctx, flags);
+    return;
+  }
+  // On the display device the pixels sit in the display surface; the DIB
+  // section shows whether the context has a surface, and its rows' direction.
+  const bool onDisplayDevice = KelvoBackend == KELVO_DIRECTDRAW;
+  const bool hasSurface = onDisplayDevice ? ctx->dibBits != nullptr : ctx->bits != nullptr;
+  if (onDisplayDevice) ctx->orientation = ctx->header.height < 0 ? -1 : 1;
 
   ctx->width = width;
   ctx->height = height;
   bool made;
-  if (ctx->bits == nullptr) {
+  if (!hasSurface) {
     ChooseHeader(ctx);
     SizeHeader(ctx, width, height);
     made = CreateSurface(ctx);

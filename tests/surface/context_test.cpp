@@ -168,6 +168,8 @@ TEST_F(ContextTest, DisplayDeviceWithoutItsEntryPointIsLetGo) {
 }
 
 TEST_F(ContextTest, ScreenModeWithoutADisplayDevice) {
+  platform::SetModuleHidden("DDRAW.DLL", true);
+  KelvoModeCount = 0;  // a query answers from modes listed earlier in the process
   EXPECT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 0);
   KelvoInit(&a_);
   EXPECT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 0);

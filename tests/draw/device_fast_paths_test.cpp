@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "kelvo/kelvo.h"
+#include "kelvo/platform/memory_display_device.h"
+#include "surface/full_screen_fixture.h"
+
+namespace kelvo::testing {
+namespace {
+
+constexpr uint8_t kBackground = 250;
+
+class DeviceFastPathTest : public FullScreenTest {
+ protected:
+  // A 20 x 16 sprite keyed on 0 with a hot spot at (3, 2): a diagonal
+  // lattice of holes between colours that differ from pixel to pixel.
+  int32_t MakeSprite() {
+    KELVOSURFACE s;
+    const int32_t n = PatAlloc2(&s, -1, 20, 16, a_.colors, 0, 0);
+    EXPECT_GE(n, 0);
+    for (int32_t y = 0; y < s.height; ++y) {
+      for (int32_t x = 0; x < s.width; ++x) {
+        s.bits[s.topOffset + y * s.pitch + x] =
+            static_cast<uint8_t>((x + y) % 5 == 0 ? 0 : 1 + (x * 7 + y * 3) % 240);
+      }
+    }
+    EXPECT_EQ(PatUnlock(&s, n), 1);
+    PatSlots[n].hotX = 3;
+    PatSlots[n].hotY = 2;
+    return n;
+  }
+
+  // Every pixel of a_ after clearing it and drawing.
+  template <class Draw>
+  std::vector<uint8_t> Drawn(Draw draw) {
+    KelvoClear(&a_, kBackground);
+    draw();
+    KELVOSURFACE s;
+    std::vector<uint8_t> pixels;
+    if (!KelvoLock(&s, &a_)) return pixels;
+    for (int32_t y = 0; y < s.height; ++y) {
+      const uint8_t* row = s.bits + s.topOffset + y * s.pitch;
+      pixels.insert(pixels.end(), row, row + s.width * s.bytesPerPixel);
+    }
+    KelvoUnlock(&a_);
+    return pixels;
+  }
+};
+
+struct RequestCase {
+  const char* name;
+  uint32_t flags;
+  int32_t x, y, scaleX, scaleY;
+};
+
+TEST_F(DeviceFastPathTest, PatternSurfacesDrawWhatTheSoftwareDraws) {
+  MakeContexts(320, 240);
+  const int32_t n = MakeSprite();
+  ASSERT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 1);
+  const RequestCase cases[] = {
+      {"plain", 0, 50, 40, 256, 256},
+      {"cut at the top left", 0, -5, -3, 256, 256},
+      {"cut at the bottom right", 0, 315, 235, 256, 256},
+      {"twice as large", PD_SCALEX | PD_SCALEY, 100, 100, 512, 512},
+      {"three times as wide", PD_SCALEX, 10, 200, 768, 256},
+      {"twice as large, cut at whole source pixels", PD_SCALEX | PD_SCALEY, -8, 230, 512, 512},
+      {"waving: drawn unwaved", PD_WAVE, 60, 60, 256, 256},
+  };
+  for (const RequestCase& c : cases) {
+    PATDRAW request{};
+    request.flags = c.flags;
+    request.pattern = static_cast<uint32_t>(n);
+    request.x = c.x;
+    request.y = c.y;
+    request.scaleX = c.scaleX;
+    request.scaleY = c.scaleY;
+    request.wavePeriod = 8;
+    request.waveAmplitude = 3;
+    ASSERT_EQ(PatCreateSurface(n), 1) << c.name;
+    const int copies = platform::DisplayCounters().copies;
+    const std::vector<uint8_t> fast = Drawn([&] { PatDraw(&a_, &request); });
+    EXPECT_EQ(platform::DisplayCounters().copies, copies + 1) << c.name;
+    PatReleaseSurface(n);
+    EXPECT_EQ(PatSlots[n].ddSurface, nullptr);
+    request.flags &= ~static_cast<uint32_t>(PD_WAVE);
+    const std::vector<uint8_t> software = Drawn([&] { PatDraw(&a_, &request); });
+    EXPECT_EQ(platform::DisplayCounters().copies, copies + 1) << c.name;
+    EXPECT_EQ(fast, software) << c.name;
+  }
+
+  // Mirrored draws, and scaled ones cut inside a source pixel (which the
+  // device would shift), are left to the software.
+  ASSERT_EQ(PatCreateSurface(n), 1);
+  const PATDRAW software[] = {
+      {PD_MIRROR, static_cast<uint32_t>(n), 30, 30, 256, 256, 0, 0, 0, nullptr, 0},
+      {PD_SCALEX | PD_SCALEY, static_cast<uint32_t>(n), -7, 230, 512, 512, 0, 0, 0, nullptr, 0},
+      {PD_SCALEX, static_cast<uint32_t>(n), 9, 9, 300, 256, 0, 0, 0, nullptr, 0},
+  };
+  for (const PATDRAW& request : software) {
+    const int copies = platform::DisplayCounters().copies;
+    const std::vector<uint8_t> drawn = Drawn([&] { PatDraw(&a_, &request); });
+    EXPECT_EQ(platform::DisplayCounters().copies, copies) << request.flags;
+    EXPECT_NE(drawn, Drawn([] {})) << request.flags;
+  }
+
+  // Spans copy 1:1 with the device's fast copy, hot spot unscaled.
+  const int fastCopies = platform::DisplayCounters().fastCopies;
+  const std::vector<uint8_t> spanFast =
+      Drawn([&] { PatDrawSpan(&a_, -4, 100, static_cast<uint32_t>(n), 256, BlitCopy, nullptr); });
+  EXPECT_EQ(platform::DisplayCounters().fastCopies, fastCopies + 1);
+  PatReleaseSurface(n);
+  const std::vector<uint8_t> spanSoftware =
+      Drawn([&] { PatDrawSpan(&a_, -4, 100, static_cast<uint32_t>(n), 256, BlitCopy, nullptr); });
+  EXPECT_EQ(spanFast, spanSoftware);
+}
+
+TEST_F(DeviceFastPathTest, FillsGoToTheDevice) {
+  MakeContexts(320, 240);
+  ASSERT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 1);
+  const int fills = platform::DisplayCounters().fills;
+  KELVORECT rect{-10, 5, 12, 9};
+  const std::vector<uint8_t> pixels = Drawn([&] { EXPECT_EQ(KelvoFillRect(&a_, &rect, 4), 1); });
+  EXPECT_EQ(platform::DisplayCounters().fills, fills + 2) << "the clear and the rectangle";
+  EXPECT_EQ(pixels[5 * 320 + 0], 4);
+  EXPECT_EQ(pixels[8 * 320 + 11], 4);
+  EXPECT_EQ(pixels[8 * 320 + 12], kBackground);
+  EXPECT_EQ(pixels[4 * 320 + 0], kBackground);
+  // A failed device fill falls back to the software.
+  platform::FailDisplayCall(platform::DisplayCall::Fill, 1);
+  KelvoClear(&a_, 6);
+  EXPECT_TRUE(Drawn([] {}).size() == 320u * 240u);
+  platform::FailDisplayCall(platform::DisplayCall::Fill, 1);
+  KelvoFillRect(&a_, &rect, 5);
+  KELVOSURFACE s;
+  ASSERT_TRUE(KelvoLock(&s, &a_));
+  EXPECT_EQ(s.bits[6 * s.pitch + 3], 5);
+  KelvoUnlock(&a_);
+}
+
+TEST_F(DeviceFastPathTest, EditedPatternsAreCopiedAgain) {
+  MakeContexts(320, 240);
+  const int32_t n = MakeSprite();
+  ASSERT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 1);
+  ASSERT_EQ(PatCreateSurface(n), 1);
+  KELVOSURFACE s;
+  ASSERT_EQ(PatLock(&s, n), 1);
+  s.bits[s.topOffset + 1] = 77;  // the top row's second pixel
+  ASSERT_EQ(PatUnlock(&s, n), 1);
+  EXPECT_NE(PatSlots[n].ddSurface, nullptr);
+  PATDRAW request{0, static_cast<uint32_t>(n), 3, 2, 256, 256, 0, 0, 0, nullptr, 0};
+  const std::vector<uint8_t> drawn = Drawn([&] { PatDraw(&a_, &request); });
+  EXPECT_EQ(drawn[1], 77);
+  PatFree(n);
+  EXPECT_EQ(PatSlots[n].ddSurface, nullptr) << "freeing a pattern releases its surface";
+}
+
+TEST_F(DeviceFastPathTest, TrueColourPatternSurfacesHoldPixelValues) {
+  KelvoBytesPerPixel = 4;
+  MakeContexts(320, 240);
+  const int32_t n = MakeSprite();
+  ASSERT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 1);
+  ASSERT_EQ(PatCreateSurface(n), 1);
+  PATDRAW request{0, static_cast<uint32_t>(n), 3, 2, 256, 256, 0, 0, 0, nullptr, 0};
+  const std::vector<uint8_t> drawn = Drawn([&] { PatDraw(&a_, &request); });
+  ASSERT_EQ(drawn.size(), 320u * 240u * 4u);
+  const auto pixel = [&](int32_t x, int32_t y) {
+    uint32_t v;
+    std::memcpy(&v, &drawn[static_cast<std::size_t>(y * 320 + x) * 4], 4);
+    return v;
+  };
+  const auto value = [&](uint8_t index) {
+    const KELVOCOLOR& c = a_.colors[index];
+    return (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | c.blue;
+  };
+  EXPECT_EQ(pixel(1, 0), value(8)) << "index 1 + 7";
+  EXPECT_EQ(pixel(0, 0), value(kBackground)) << "transparent";
+  EXPECT_EQ(pixel(4, 1), value(kBackground)) << "transparent";
+  EXPECT_EQ(pixel(3, 1), value(static_cast<uint8_t>(1 + 21 + 3)));
+}
+
+}  // namespace
+}  // namespace kelvo::testing
