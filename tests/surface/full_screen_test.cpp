@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kelvo/kelvo.h"
+#include "kelvo/platform/display.h"
 #include "kelvo/platform/memory_display_device.h"
 #include "kelvo/surface/full_screen.h"
 #include "surface/full_screen_fixture.h"
@@ -203,6 +204,19 @@ TEST_F(FullScreenTest, EnteringForAnotherContextLeavesTheFirst) {
   KelvoEnd(&c);
   EXPECT_EQ(KelvoScreenContext, nullptr) << "ending the full-screen context leaves full screen";
   ExpectWindowed();
+  EXPECT_TRUE(HoldsPicture(a_, false));
+}
+
+TEST_F(FullScreenTest, EndingAnotherContextReleasesItsSurfaces) {
+  MakeContexts(320, 240);
+  ASSERT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 1);
+  const int live = platform::LiveDisplayObjectCount();
+  const int bitmaps = platform::LiveBitmapCount();
+  KelvoEnd(&b_);
+  EXPECT_EQ(platform::LiveDisplayObjectCount(), live - 1);
+  EXPECT_EQ(platform::LiveBitmapCount(), bitmaps - 1) << "its DIB section";
+  EXPECT_EQ(KelvoScreenContext, &a_);
+  EXPECT_EQ(KelvoScreenMode(&a_, 0), 1);
   EXPECT_TRUE(HoldsPicture(a_, false));
 }
 
