@@ -6,11 +6,8 @@
 #include <new>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "kelvo/platform/memory_display_state.h"
+#include "kelvo/platform/nearest_pixel_copy.h"
 #include "kelvo/platform/window.h"
 
 namespace kelvo::platform::memory_display {
@@ -66,102 +63,20 @@ void Store(std::uint8_t* p, int bytes, std::uint32_t value) {
   for (int i = 0; i < bytes; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-// One row of pixels of `Bytes` bytes each; `columns` holds the source
-// column of each destination column, or is null for a 1:1 row.
-template <int Bytes, bool Keyed>
-void CopyRow(std::uint8_t* to, const std::uint8_t* from, const std::int64_t* columns,
-             std::int64_t count, std::uint32_t key) {
-  if (columns == nullptr) {
-    if constexpr (!Keyed) {
-      std::memcpy(to, from, static_cast<std::size_t>(count) * Bytes);
-    } else {
-      // A select rather than a skip, so that the loop runs on vectors.
-      if constexpr (Bytes == 1) {
-        const auto k = static_cast<std::uint8_t>(key);
-        std::int64_t i = 0;
-#ifdef __SSE2__
-        const __m128i keys = _mm_set1_epi8(static_cast<char>(k));
-        for (; i + 16 <= count; i += 16) {
-          const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-          const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-          const __m128i keep = _mm_cmpeq_epi8(s, keys);
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                           _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s)));
-        }
-#endif
-        for (; i < count; ++i) to[i] = from[i] == k ? to[i] : from[i];
-        return;
-      }
-      for (std::int64_t i = 0; i < count; ++i) {
-        std::uint32_t value = 0;
-        std::uint32_t kept = 0;
-        std::memcpy(&value, from + i * Bytes, Bytes);
-        std::memcpy(&kept, to + i * Bytes, Bytes);
-        value = value == key ? kept : value;
-        std::memcpy(to + i * Bytes, &value, Bytes);
-      }
-    }
-    return;
-  }
-  for (std::int64_t i = 0; i < count; ++i) {
-    const std::uint8_t* p = from + (columns ? columns[i] : i) * Bytes;
-    std::uint32_t value = 0;
-    std::memcpy(&value, p, Bytes);  // pixel values are stored little-endian
-    if (Keyed && value == key) continue;
-    std::memcpy(to + i * Bytes, &value, Bytes);
-  }
-}
-
-template <int Bytes, bool Keyed>
-void CopyRows(Surface& destination, const Box& to, const Box& clipped, const Surface& source,
-              const std::uint8_t* sourcePixels, const Box& from, std::uint32_t key) {
-  const bool oneToOne = to.Width() == from.Width();
-  std::vector<std::int64_t> columns;
-  if (!oneToOne) {
-    columns.resize(static_cast<std::size_t>(clipped.Width()));
-    for (std::int64_t x = clipped.left; x < clipped.right; ++x) {
-      columns[static_cast<std::size_t>(x - clipped.left)] =
-          (x - to.left) * from.Width() / to.Width();
-    }
-  }
-  const std::int64_t firstColumn = oneToOne ? from.left + clipped.left - to.left : from.left;
-  for (std::int64_t y = clipped.top; y < clipped.bottom; ++y) {
-    const std::int64_t sy = from.top + (y - to.top) * from.Height() / to.Height();
-    CopyRow<Bytes, Keyed>(PixelAt(destination.pixels.data(), destination.pitch, Bytes, clipped.left, y),
-                          sourcePixels + sy * source.pitch + firstColumn * Bytes,
-                          oneToOne ? nullptr : columns.data(), clipped.Width(), key);
-  }
-}
-
-template <int Bytes>
-void CopyRowsOf(Surface& destination, const Box& to, const Box& clipped, const Surface& source,
-                const std::uint8_t* sourcePixels, const Box& from, bool keyed) {
-  if (keyed) {
-    CopyRows<Bytes, true>(destination, to, clipped, source, sourcePixels, from, *source.colourKey);
-  } else {
-    CopyRows<Bytes, false>(destination, to, clipped, source, sourcePixels, from, 0);
-  }
-}
-
 // Both surfaces are valid, unlocked and present, the rectangles checked.
 // Destination pixel (i, j) of `to` takes source pixel
 // (from.left + i * from width / to width, likewise for rows): nearest pixel.
 // Only the part of `to` inside `area` is written.
 void CopyPixels(Surface& destination, const Box& to, const Box& area, const Surface& source,
                 const std::uint8_t* sourcePixels, const Box& from, DisplayCopy how) {
-  const bool keyed = how == DisplayCopy::SourceKey && source.colourKey.has_value();
   const Box clipped = to.Intersect(area);
   if (clipped.Empty()) return;
-  switch (destination.bitsPerPixel / 8) {
-    case 1:
-      return CopyRowsOf<1>(destination, to, clipped, source, sourcePixels, from, keyed);
-    case 2:
-      return CopyRowsOf<2>(destination, to, clipped, source, sourcePixels, from, keyed);
-    case 3:
-      return CopyRowsOf<3>(destination, to, clipped, source, sourcePixels, from, keyed);
-    default:
-      return CopyRowsOf<4>(destination, to, clipped, source, sourcePixels, from, keyed);
-  }
+  const bool keyed = how == DisplayCopy::SourceKey && source.colourKey.has_value();
+  CopyNearestPixels({destination.pixels.data(), destination.pitch}, {sourcePixels, source.pitch},
+                    destination.bitsPerPixel / 8, {to.left, to.top, to.right, to.bottom},
+                    {clipped.left, clipped.top, clipped.right, clipped.bottom},
+                    {from.left, from.top, from.right, from.bottom},
+                    keyed ? source.colourKey : std::nullopt);
 }
 
 // Checks what every copy needs; Ok means the copy may go ahead.

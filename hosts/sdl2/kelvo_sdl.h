@@ -1,0 +1,88 @@
+/*
+ * Kelvo on a real screen through SDL2: a window for a context, and the
+ * display device that full-screen mode uses.
+ *
+ *   KelvoSdlStart();
+ *   KelvoSdlWindow *window = KelvoSdlOpenWindow("Game", 640, 480, 0);
+ *   KELVO ctx = {0};
+ *   KelvoInitEx(&ctx, KelvoSdlWindowHandle(window));
+ *   KelvoSize(&ctx, 640, 480, pattern, NULL);
+ *   ... PatDraw(&ctx, &request);
+ *   KelvoPresent(&ctx, KelvoSdlCanvas(window), 0, 0);
+ *   KelvoSdlShow(window);
+ *
+ * KelvoScreenMode(&ctx, KSM_FULLSCREEN | KSM_FLIP) then switches the window
+ * to exclusive full screen; KelvoPresent flips and KelvoSdlShow shows the
+ * screen's surface. Everything runs on the thread that called KelvoSdlStart.
+ */
+#ifndef KELVO_HOSTS_SDL2_KELVO_SDL_H
+#define KELVO_HOSTS_SDL2_KELVO_SDL_H
+
+#include <stdint.h>
+
+#include "kelvo/kelvo.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct KelvoSdlWindow KelvoSdlWindow;
+
+/* Window options. */
+enum {
+  KELVO_SDL_RESIZABLE = 0x1, /* the user may resize the window */
+  KELVO_SDL_VSYNC = 0x2      /* showing waits for the display's refresh */
+};
+
+/* Starts SDL's video and offers its display device to full-screen mode.
+ * 1 on success; 0 with the reason in KelvoSdlError(). */
+int32_t KelvoSdlStart(void);
+/* Closes what is left and stops SDL; the in-memory display device comes back. */
+void KelvoSdlStop(void);
+/* Why the last call failed, as SDL says it. */
+const char *KelvoSdlError(void);
+
+/* A shown window of the given client size; null with the reason in KelvoSdlError(). */
+KelvoSdlWindow *KelvoSdlOpenWindow(const char *title, int32_t width, int32_t height,
+                                   uint32_t options);
+void KelvoSdlCloseWindow(KelvoSdlWindow *window);
+/* The handle to give KelvoInitEx. */
+KELVOWINDOW KelvoSdlWindowHandle(KelvoSdlWindow *window);
+/* The device context to give KelvoPresent: the window's client area. */
+KELVODC KelvoSdlCanvas(KelvoSdlWindow *window);
+/* Puts what was presented on the screen: the canvas, or in full screen the
+ * screen's surface. 1 on success. */
+int32_t KelvoSdlShow(KelvoSdlWindow *window);
+/* What the window shows, as 0x00RRGGBB pixels of its client size, rows
+ * `pitch` bytes apart. 1 on success. */
+int32_t KelvoSdlReadPixels(KelvoSdlWindow *window, uint32_t *pixels, int32_t pitch);
+
+/* Events that matter to a game. */
+enum {
+  KELVO_SDL_NO_EVENT = 0,
+  KELVO_SDL_QUIT,         /* the window was asked to close */
+  KELVO_SDL_REPAINT,      /* present again */
+  KELVO_SDL_RESIZED,      /* width and height are the new client size */
+  KELVO_SDL_FOCUS_LOST,   /* in full screen, surfaces in video memory are lost */
+  KELVO_SDL_FOCUS_GAINED,
+  KELVO_SDL_KEY_DOWN,
+  KELVO_SDL_KEY_UP
+};
+
+typedef struct KELVOSDLEVENT {
+  int32_t type;
+  int32_t width;     /* KELVO_SDL_RESIZED */
+  int32_t height;
+  int32_t key;       /* SDL key code, for key events */
+  uint16_t modifiers; /* SDL key modifiers */
+  uint8_t repeat;    /* 1 for a key held down */
+} KELVOSDLEVENT;
+
+/* The next event of any window, or 0 when none is waiting. */
+int32_t KelvoSdlPollEvent(KELVOSDLEVENT *event);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,162 @@
+#include "hosts/sdl2/sdl_window.h"
+
+#include <vector>
+
+#include "hosts/sdl2/kelvo_sdl.h"
+#include "kelvo/platform/display.h"
+
+namespace kelvo::sdl {
+
+SdlWindow::SdlWindow(const char* title, int width, int height, std::uint32_t options) {
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if ((options & KELVO_SDL_RESIZABLE) != 0) flags |= SDL_WINDOW_RESIZABLE;
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             flags);
+  if (window_ == nullptr) return;
+  const Uint32 rendererFlags = (options & KELVO_SDL_VSYNC) != 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
+  // Without a renderer the window surface serves.
+  renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+  if (!MakeCanvas(width, height)) {
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+}
+
+SdlWindow::~SdlWindow() {
+  DropCanvas();
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+bool SdlWindow::MakeCanvas(int width, int height) {
+  canvas_ = platform::CreateMemoryDC();
+  bitmap_ = platform::CreateDeviceBitmap(width, height);
+  if (canvas_ == nullptr || bitmap_ == nullptr) {
+    DropCanvas();
+    SDL_SetError("no memory for a canvas of %d x %d", width, height);
+    return false;
+  }
+  oldBitmap_ = platform::SelectBitmap(canvas_, bitmap_);
+  return true;
+}
+
+void SdlWindow::DropCanvas() {
+  if (canvas_ != nullptr && oldBitmap_ != nullptr) platform::SelectBitmap(canvas_, oldBitmap_);
+  if (bitmap_ != nullptr) platform::DeleteBitmap(bitmap_);
+  if (canvas_ != nullptr) platform::DeleteDC(canvas_);
+  canvas_ = nullptr;
+  bitmap_ = nullptr;
+  oldBitmap_ = nullptr;
+}
+
+bool SdlWindow::Resize() {
+  int width = 0;
+  int height = 0;
+  ClientSize(&width, &height);
+  const platform::BitmapPixels now = platform::PixelsOf(bitmap_);
+  if (now.width == width && now.height == height) return true;
+  KELVOBITMAP bitmap = platform::CreateDeviceBitmap(width, height);
+  if (bitmap == nullptr) return false;
+  platform::DeleteBitmap(platform::SelectBitmap(canvas_, bitmap));
+  bitmap_ = bitmap;
+  return true;
+}
+
+void SdlWindow::ClientSize(int* width, int* height) const {
+  int w = 0;
+  int h = 0;
+  if (window_ != nullptr) SDL_GetWindowSize(window_, &w, &h);
+  if (width != nullptr) *width = w;
+  if (height != nullptr) *height = h;
+}
+
+bool SdlWindow::IsVisible() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
+}
+
+void SdlWindow::Show(bool visible) {
+  if (window_ == nullptr) return;
+  if (visible) {
+    SDL_ShowWindow(window_);
+  } else {
+    SDL_HideWindow(window_);
+  }
+}
+
+void SdlWindow::Update() {
+  invalid_ = false;
+  ShowCanvas();
+}
+
+void SdlWindow::ConfineCursor(const KELVORECT* rect) {
+  if (window_ == nullptr) return;
+  if (rect == nullptr) {
+    SDL_SetWindowMouseRect(window_, nullptr);
+    return;
+  }
+  const SDL_Rect area{rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
+  SDL_SetWindowMouseRect(window_, &area);
+}
+
+bool SdlWindow::ShowCanvas() {
+  const platform::BitmapPixels canvas = platform::PixelsOf(bitmap_);
+  if (canvas.top == nullptr || canvas.bitsPerPixel != 32) return false;
+  return ShowPixels(reinterpret_cast<const std::uint32_t*>(canvas.top), canvas.width, canvas.height,
+                    static_cast<int>(canvas.pitch));
+}
+
+bool SdlWindow::ShowPixels(const std::uint32_t* pixels, int width, int height, int pitch) {
+  if (window_ == nullptr) return false;
+  if (renderer_ != nullptr) {
+    if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
+      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   width, height);
+      if (texture_ == nullptr) return false;
+      textureWidth_ = width;
+      textureHeight_ = height;
+    }
+    if (SDL_UpdateTexture(texture_, nullptr, pixels, pitch) != 0 ||
+        SDL_RenderClear(renderer_) != 0 ||
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) {
+      return false;
+    }
+    SDL_RenderPresent(renderer_);
+    return true;
+  }
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(pixels), width, height, 32, pitch, SDL_PIXELFORMAT_RGB888);
+  if (screen == nullptr || picture == nullptr) {
+    SDL_FreeSurface(picture);
+    return false;
+  }
+  const bool shown = SDL_BlitScaled(picture, nullptr, screen, nullptr) == 0 &&
+                     SDL_UpdateWindowSurface(window_) == 0;
+  SDL_FreeSurface(picture);
+  return shown;
+}
+
+bool SdlWindow::ReadPixels(std::uint32_t* pixels, int pitch) {
+  if (window_ == nullptr) return false;
+  if (renderer_ != nullptr) {
+    // The last picture is drawn again into the render target and read from there.
+    if (texture_ == nullptr) return false;
+    return SDL_RenderClear(renderer_) == 0 &&
+           SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) == 0 &&
+           SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels, pitch) == 0;
+  }
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  if (screen == nullptr) return false;
+  return SDL_ConvertPixels(screen->w, screen->h, screen->format->format, screen->pixels,
+                           screen->pitch, SDL_PIXELFORMAT_RGB888, pixels, pitch) == 0;
+}
+
+SdlWindow* SdlWindowOf(KELVOWINDOW handle) {
+  return dynamic_cast<SdlWindow*>(platform::WindowOf(handle));
+}
+
+}  // namespace kelvo::sdl

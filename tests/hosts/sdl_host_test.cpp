@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "hosts/sdl2/kelvo_sdl.h"
+#include "kelvo/kelvo.h"
+#include "kelvo/platform/window.h"
+
+namespace {
+
+// Each test starts SDL (the dummy or offscreen driver in CI) with one
+// window and one context on it, whose picture is x + 2y.
+class SdlHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(KelvoSdlStart(), 1) << KelvoSdlError();
+    window_ = KelvoSdlOpenWindow("test", 64, 48, KELVO_SDL_RESIZABLE);
+    ASSERT_NE(window_, nullptr) << KelvoSdlError();
+    KelvoInitEx(&ctx_, KelvoSdlWindowHandle(window_));
+    for (int i = 0; i < 256; ++i) {
+      ctx_.colors[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                        static_cast<uint8_t>(i ^ 0x55), 0};
+    }
+    KelvoSize(&ctx_, 64, 48, KELVO_NO_PATTERN, nullptr);
+    Paint();
+  }
+
+  void TearDown() override {
+    if (ctx_.self == &ctx_) KelvoEnd(&ctx_);
+    KelvoSdlCloseWindow(window_);
+    KelvoSdlStop();
+  }
+
+  void Paint() {
+    KELVOSURFACE s;
+    ASSERT_TRUE(KelvoLock(&s, &ctx_));
+    for (int32_t y = 0; y < s.height; ++y) {
+      for (int32_t x = 0; x < s.width; ++x) s.bits[s.topOffset + y * s.pitch + x] = Index(x, y);
+    }
+    KelvoUnlock(&ctx_);
+  }
+
+  static uint8_t Index(int32_t x, int32_t y) { return static_cast<uint8_t>(x + 2 * y); }
+
+  uint32_t Colour(uint8_t index) const {
+    const KELVOCOLOR& c = ctx_.colors[index];
+    return (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | c.blue;
+  }
+
+  // What the window shows, at its client size.
+  std::vector<uint32_t> Shown(int* width, int* height) {
+    kelvo::platform::WindowOf(KelvoSdlWindowHandle(window_))->ClientSize(width, height);
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(*width) * *height);
+    EXPECT_EQ(KelvoSdlReadPixels(window_, pixels.data(), *width * 4), 1) << KelvoSdlError();
+    for (uint32_t& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+  }
+
+  // Whether the window shows the picture 1:1 at its top left.
+  bool ShowsPicture() {
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> pixels = Shown(&width, &height);
+    if (width < 64 || height < 48) return false;
+    for (int32_t y = 0; y < 48; ++y) {
+      for (int32_t x = 0; x < 64; ++x) {
+        if (pixels[static_cast<std::size_t>(y) * width + x] != Colour(Index(x, y))) {
+          ADD_FAILURE() << "pixel " << x << ", " << y;
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  KelvoSdlWindow* window_ = nullptr;
+  KELVO ctx_{};
+};
+
+TEST_F(SdlHostTest, PresentedPicturesReachTheWindow) {
+  ASSERT_EQ(KelvoPresent(&ctx_, KelvoSdlCanvas(window_), 0, 0), 1);
+  ASSERT_EQ(KelvoSdlShow(window_), 1) << KelvoSdlError();
+  EXPECT_TRUE(ShowsPicture());
+}
+
+TEST_F(SdlHostTest, FullScreenWithFlippingAndBack) {
+  ASSERT_EQ(KelvoScreenMode(&ctx_, KSM_QUERY | KSM_FULLSCREEN), 1);
+  ASSERT_EQ(KelvoScreenMode(&ctx_, KSM_FULLSCREEN | KSM_FLIP), 1);
+  EXPECT_EQ(KelvoBackend, KELVO_DIRECTDRAW);
+  EXPECT_NE(SDL_GetWindowFlags(SDL_GetWindowFromID(1)) & SDL_WINDOW_FULLSCREEN, 0u);
+  EXPECT_EQ(ctx_.ddSurface, KelvoBackBuffer);
+  EXPECT_EQ(KelvoPresent(&ctx_, KelvoSdlCanvas(window_), 0, 0), 1);  // a flip
+  ASSERT_EQ(KelvoSdlShow(window_), 1) << KelvoSdlError();
+  EXPECT_TRUE(ShowsPicture());
+  // The next frame is drawn whole into the other page, as flipping wants.
+  Paint();
+  KELVORECT corner{0, 0, 4, 4};
+  KelvoFillRect(&ctx_, &corner, 9);
+  EXPECT_EQ(KelvoScreenMode(&ctx_, 0), 1);
+  EXPECT_EQ(KelvoBackend, KELVO_DIBSECTION);
+  EXPECT_EQ(SDL_GetWindowFlags(SDL_GetWindowFromID(1)) & SDL_WINDOW_FULLSCREEN, 0u);
+  KELVOSURFACE s;
+  ASSERT_TRUE(KelvoLock(&s, &ctx_));
+  EXPECT_EQ(s.bits[s.topOffset + 3 * s.pitch + 3], 9);
+  EXPECT_EQ(s.bits[s.topOffset + 10 * s.pitch + 10], Index(10, 10));
+  KelvoUnlock(&ctx_);
+}
+
+TEST_F(SdlHostTest, LosingTheScreenLosesVideoMemoryUnlessBackedUp) {
+  ASSERT_EQ(KelvoScreenMode(&ctx_, KSM_FULLSCREEN | KSM_VIDMEM), 1);
+  KelvoBackupSurfaces(0);
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  lost.window.windowID = SDL_GetWindowID(SDL_GetWindowFromID(1));
+  ASSERT_EQ(SDL_PushEvent(&lost), 1);
+  KELVOSDLEVENT event{};
+  bool sawLoss = false;
+  while (KelvoSdlPollEvent(&event)) sawLoss = sawLoss || event.type == KELVO_SDL_FOCUS_LOST;
+  EXPECT_TRUE(sawLoss);
+  KelvoBackupSurfaces(1);
+  KELVOSURFACE s;
+  ASSERT_TRUE(KelvoLock(&s, &ctx_));
+  EXPECT_EQ(s.bits[5 * s.pitch + 7], Index(7, 5));
+  KelvoUnlock(&ctx_);
+}
+
+TEST_F(SdlHostTest, ResizingGivesANewCanvasAndClosingEndsTheHandle) {
+  SDL_SetWindowSize(SDL_GetWindowFromID(1), 80, 60);
+  KELVOSDLEVENT event{};
+  bool resized = false;
+  while (KelvoSdlPollEvent(&event)) {
+    if (event.type == KELVO_SDL_RESIZED) resized = event.width == 80 && event.height == 60;
+  }
+  EXPECT_TRUE(resized);
+  KelvoPresent(&ctx_, KelvoSdlCanvas(window_), 0, 0);
+  ASSERT_EQ(KelvoSdlShow(window_), 1);
+  int width = 0;
+  int height = 0;
+  const std::vector<uint32_t> pixels = Shown(&width, &height);
+  EXPECT_EQ(width, 80);
+  EXPECT_EQ(pixels[static_cast<std::size_t>(47) * 80 + 63], Colour(Index(63, 47)));
+  EXPECT_EQ(pixels[static_cast<std::size_t>(59) * 80 + 79], 0u) << "beyond the picture";
+  const KELVOWINDOW handle = KelvoSdlWindowHandle(window_);
+  KelvoEnd(&ctx_);
+  KelvoSdlCloseWindow(window_);
+  window_ = nullptr;
+  EXPECT_EQ(kelvo::platform::WindowOf(handle), nullptr);
+}
+
+}  // namespace
