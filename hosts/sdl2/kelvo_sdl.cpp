@@ -57,7 +57,7 @@ bool Translate(const SDL_Event& e, KELVOSDLEVENT* event) {
           event->type = KELVO_SDL_REPAINT;
           return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          if (owner != nullptr) owner->window.Resize();
+          if (owner != nullptr) owner->window.CanvasDC();  // the canvas follows the new size
           event->type = KELVO_SDL_RESIZED;
           event->width = e.window.data1;
           event->height = e.window.data2;

@@ -10,6 +10,7 @@
 #include "hosts/sdl2/sdl_display_objects.h"
 #include "hosts/sdl2/sdl_window.h"
 #include "kelvo/platform/display.h"
+#include "kelvo/platform/index_run.h"
 
 namespace kelvo::sdl {
 
@@ -307,34 +308,53 @@ Device* ExclusiveDeviceOf(const SdlWindow* window) {
   return found;
 }
 
+namespace {
+
+// Indices through the palette set on the primary (a grey ramp without one),
+// or other formats as SDL converts them, into 0x00RRGGBB rows.
+bool ConvertPrimary(const Surface& primary, const ScreenPixels& out) {
+  const SDL_Surface& s = *primary.sdl;
+  if (s.format->BitsPerPixel != 8) {
+    return SDL_ConvertPixels(s.w, s.h, s.format->format, s.pixels, s.pitch, SDL_PIXELFORMAT_RGB888,
+                             out.pixels, out.pitch) == 0;
+  }
+  std::array<std::uint32_t, 256> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const auto grey = static_cast<std::uint8_t>(i);
+    const KELVOPALETTEENTRY e =
+        primary.palette != nullptr ? primary.palette->entries[i] : KELVOPALETTEENTRY{grey, grey, grey, 0};
+    colours[i] = (std::uint32_t{e.red} << 16) | (std::uint32_t{e.green} << 8) | e.blue;
+  }
+  for (int y = 0; y < s.h; ++y) {
+    platform::display::IndexRunToTrueColour(
+        reinterpret_cast<std::uint8_t*>(out.pixels) + static_cast<std::ptrdiff_t>(y) * out.pitch,
+        static_cast<const std::uint8_t*>(s.pixels) + static_cast<std::ptrdiff_t>(y) * s.pitch, s.w,
+        colours.data());
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ShowPrimary(Device& device) {
   Surface* primary = nullptr;
   TheState().surfaces.ForEach([&](Surface& s) {
     if (s.primary && s.device == &device) primary = &s;
   });
   if (primary == nullptr || device.window == nullptr || primary->lost) return false;
-  SDL_Surface& s = *primary->sdl;
-  std::vector<std::uint32_t> shown(static_cast<std::size_t>(s.w) * s.h);
-  if (s.format->BitsPerPixel == 8) {
-    std::array<std::uint32_t, 256> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-      const KELVOPALETTEENTRY e = primary->palette != nullptr
-                                      ? primary->palette->entries[i]
-                                      : KELVOPALETTEENTRY{static_cast<std::uint8_t>(i),
-                                                          static_cast<std::uint8_t>(i),
-                                                          static_cast<std::uint8_t>(i), 0};
-      colours[i] = (std::uint32_t{e.red} << 16) | (std::uint32_t{e.green} << 8) | e.blue;
-    }
-    for (int y = 0; y < s.h; ++y) {
-      const auto* row = static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch;
-      std::uint32_t* out = &shown[static_cast<std::size_t>(y) * s.w];
-      for (int x = 0; x < s.w; ++x) out[x] = colours[row[x]];
-    }
-  } else if (SDL_ConvertPixels(s.w, s.h, s.format->format, s.pixels, s.pitch, SDL_PIXELFORMAT_RGB888,
-                               shown.data(), s.w * 4) != 0) {
+  const int w = primary->sdl->w;
+  const int h = primary->sdl->h;
+  // Straight into the window surface when it is the primary's size.
+  if (const ScreenPixels direct = device.window->WritablePixels(w, h); direct.pixels != nullptr) {
+    return ConvertPrimary(*primary, direct) && device.window->ShowWritten();
+  }
+  try {
+    device.shown.resize(static_cast<std::size_t>(w) * h);
+  } catch (const std::bad_alloc&) {
     return false;
   }
-  return device.window->ShowPixels(shown.data(), s.w, s.h, s.w * 4);
+  return ConvertPrimary(*primary, {device.shown.data(), w, h, w * 4}) &&
+         device.window->ShowPixels(device.shown.data(), w, h, w * 4);
 }
 
 platform::DisplayResult CreateSdlDisplayDevice(KELVODISPLAYDEVICE* device) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "kelvo/platform/borrowed_pixels_dc.h"
 #include "kelvo/platform/display_device.h"
@@ -25,6 +26,7 @@ struct Device : KelvoDisplayDeviceObject {
   // Every 8-bit surface shares it, so SDL copies indices as they are; the
   // colours the screen shows come from the palette set on the primary.
   SDL_Palette* indices = nullptr;
+  std::vector<std::uint32_t> shown;  // the primary as the window gets it, kept between frames
 };
 
 struct Palette {

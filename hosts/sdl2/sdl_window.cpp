@@ -1,7 +1,5 @@
 #include "hosts/sdl2/sdl_window.h"
 
-#include <vector>
-
 #include "hosts/sdl2/kelvo_sdl.h"
 #include "kelvo/platform/display.h"
 
@@ -13,10 +11,13 @@ SdlWindow::SdlWindow(const char* title, int width, int height, std::uint32_t opt
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              flags);
   if (window_ == nullptr) return;
-  const Uint32 rendererFlags = (options & KELVO_SDL_VSYNC) != 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
-  // Without a renderer the window surface serves.
-  renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
-  if (!MakeCanvas(width, height)) {
+  // Only a renderer waits for the display's refresh; the window surface is
+  // the shorter way to the screen when it holds our pixel format.
+  if ((options & KELVO_SDL_VSYNC) != 0 || DirectSurface() == nullptr) {
+    const Uint32 rendererFlags = (options & KELVO_SDL_VSYNC) != 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+  }
+  if (!FitCanvas()) {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     renderer_ = nullptr;
@@ -31,38 +32,47 @@ SdlWindow::~SdlWindow() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
-bool SdlWindow::MakeCanvas(int width, int height) {
-  canvas_ = platform::CreateMemoryDC();
-  bitmap_ = platform::CreateDeviceBitmap(width, height);
-  if (canvas_ == nullptr || bitmap_ == nullptr) {
-    DropCanvas();
-    SDL_SetError("no memory for a canvas of %d x %d", width, height);
-    return false;
-  }
-  oldBitmap_ = platform::SelectBitmap(canvas_, bitmap_);
-  return true;
+SDL_Surface* SdlWindow::DirectSurface() {
+  if (renderer_ != nullptr || window_ == nullptr) return nullptr;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  return surface != nullptr && surface->format->format == SDL_PIXELFORMAT_RGB888 ? surface : nullptr;
 }
 
 void SdlWindow::DropCanvas() {
-  if (canvas_ != nullptr && oldBitmap_ != nullptr) platform::SelectBitmap(canvas_, oldBitmap_);
-  if (bitmap_ != nullptr) platform::DeleteBitmap(bitmap_);
-  if (canvas_ != nullptr) platform::DeleteDC(canvas_);
-  canvas_ = nullptr;
-  bitmap_ = nullptr;
-  oldBitmap_ = nullptr;
+  if (canvas_.dc != nullptr) platform::DeleteBorrowedPixelsDC(canvas_);
+  if (ownBitmap_ != nullptr) platform::DeleteBitmap(ownBitmap_);
+  canvas_ = {nullptr, nullptr};
+  ownBitmap_ = nullptr;
+  canvasPixels_ = nullptr;
 }
 
-bool SdlWindow::Resize() {
+bool SdlWindow::FitCanvas() {
   int width = 0;
   int height = 0;
   ClientSize(&width, &height);
-  const platform::BitmapPixels now = platform::PixelsOf(bitmap_);
-  if (now.width == width && now.height == height) return true;
-  KELVOBITMAP bitmap = platform::CreateDeviceBitmap(width, height);
-  if (bitmap == nullptr) return false;
-  platform::DeleteBitmap(platform::SelectBitmap(canvas_, bitmap));
-  bitmap_ = bitmap;
-  return true;
+  platform::BitmapPixels pixels{};
+  if (SDL_Surface* surface = DirectSurface()) {
+    pixels = {surface->w, surface->h, 32, static_cast<std::uint8_t*>(surface->pixels),
+              surface->pitch, nullptr};
+  } else {
+    const platform::BitmapPixels own = platform::PixelsOf(ownBitmap_);
+    if (ownBitmap_ != nullptr && own.width == width && own.height == height) return true;
+    DropCanvas();
+    ownBitmap_ = platform::CreateDeviceBitmap(width, height);
+    pixels = platform::PixelsOf(ownBitmap_);
+  }
+  if (canvas_.dc != nullptr && pixels.top == canvasPixels_) return true;
+  if (canvas_.dc != nullptr) platform::DeleteBorrowedPixelsDC(canvas_);
+  canvas_ = pixels.top != nullptr ? platform::CreateBorrowedPixelsDC(pixels)
+                                  : platform::BorrowedPixelsDC{nullptr, nullptr};
+  canvasPixels_ = canvas_.dc != nullptr ? pixels.top : nullptr;
+  if (canvas_.dc == nullptr) SDL_SetError("no memory for a canvas of %d x %d", width, height);
+  return canvas_.dc != nullptr;
+}
+
+KELVODC SdlWindow::CanvasDC() {
+  FitCanvas();
+  return canvas_.dc;
 }
 
 void SdlWindow::ClientSize(int* width, int* height) const {
@@ -102,11 +112,20 @@ void SdlWindow::ConfineCursor(const KELVORECT* rect) {
 }
 
 bool SdlWindow::ShowCanvas() {
-  const platform::BitmapPixels canvas = platform::PixelsOf(bitmap_);
-  if (canvas.top == nullptr || canvas.bitsPerPixel != 32) return false;
+  if (!FitCanvas()) return false;
+  if (renderer_ == nullptr) return SDL_UpdateWindowSurface(window_) == 0;
+  const platform::BitmapPixels canvas = platform::PixelsOf(ownBitmap_);
   return ShowPixels(reinterpret_cast<const std::uint32_t*>(canvas.top), canvas.width, canvas.height,
                     static_cast<int>(canvas.pitch));
 }
+
+ScreenPixels SdlWindow::WritablePixels(int width, int height) {
+  SDL_Surface* surface = DirectSurface();
+  if (surface == nullptr || surface->w != width || surface->h != height) return {};
+  return {static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+}
+
+bool SdlWindow::ShowWritten() { return window_ != nullptr && SDL_UpdateWindowSurface(window_) == 0; }
 
 bool SdlWindow::ShowPixels(const std::uint32_t* pixels, int width, int height, int pitch) {
   if (window_ == nullptr) return false;
@@ -130,11 +149,8 @@ bool SdlWindow::ShowPixels(const std::uint32_t* pixels, int width, int height, i
   SDL_Surface* screen = SDL_GetWindowSurface(window_);
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<std::uint32_t*>(pixels), width, height, 32, pitch, SDL_PIXELFORMAT_RGB888);
-  if (screen == nullptr || picture == nullptr) {
-    SDL_FreeSurface(picture);
-    return false;
-  }
-  const bool shown = SDL_BlitScaled(picture, nullptr, screen, nullptr) == 0 &&
+  const bool shown = screen != nullptr && picture != nullptr &&
+                     SDL_BlitScaled(picture, nullptr, screen, nullptr) == 0 &&
                      SDL_UpdateWindowSurface(window_) == 0;
   SDL_FreeSurface(picture);
   return shown;

@@ -1,28 +1,39 @@
 // A window of the SDL host: the platform's window interface on an
-// SDL_Window, with a canvas the library presents into and a renderer (or,
-// without one, the window surface) that puts it on the screen.
+// SDL_Window, with a canvas the library presents into. Without vsync the
+// canvas is the window surface itself, so presenting converts straight
+// into what SDL shows; with vsync a renderer shows the canvas as a texture.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 
+#include "kelvo/platform/borrowed_pixels_dc.h"
 #include "kelvo/platform/window.h"
 
 namespace kelvo::sdl {
 
+// Pixels the window shows, 0x00RRGGBB, rows `pitch` bytes apart.
+struct ScreenPixels {
+  std::uint32_t* pixels;
+  int width;
+  int height;
+  int pitch;
+};
+
 class SdlWindow : public platform::Window {
  public:
-  // Null-safe: check Valid() after making one.
+  // Check Valid() after making one.
   SdlWindow(const char* title, int width, int height, std::uint32_t options);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  bool Valid() const { return window_ != nullptr && canvas_ != nullptr; }
+  bool Valid() const { return window_ != nullptr && canvas_.dc != nullptr; }
   SDL_Window* Sdl() const { return window_; }
 
-  KELVODC CanvasDC() override { return canvas_; }
+  // Follows the client size: a handle taken before a resize is stale.
+  KELVODC CanvasDC() override;
   void ClientSize(int* width, int* height) const override;
   bool IsVisible() const override;
   void Show(bool visible) override;
@@ -32,27 +43,32 @@ class SdlWindow : public platform::Window {
   void ConfineCursor(const KELVORECT* rect) override;
 
   bool IsInvalid() const { return invalid_; }
-  // Makes the canvas the client area's new size (its pixels start black).
-  bool Resize();
-  // Shows 0x00RRGGBB pixels of the given size on the whole client area.
-  bool ShowPixels(const std::uint32_t* pixels, int width, int height, int pitch);
   // Shows the canvas.
   bool ShowCanvas();
+  // Where a picture of exactly the client size can be written to be shown
+  // by ShowWritten; pixels null when the window has no such place.
+  ScreenPixels WritablePixels(int width, int height);
+  bool ShowWritten();
+  // Shows 0x00RRGGBB pixels of the given size on the whole client area.
+  bool ShowPixels(const std::uint32_t* pixels, int width, int height, int pitch);
   // What was shown last, at the client size.
   bool ReadPixels(std::uint32_t* pixels, int pitch);
 
  private:
-  bool MakeCanvas(int width, int height);
+  // The window surface when it holds 0x00RRGGBB pixels, else null.
+  SDL_Surface* DirectSurface();
+  // Makes the canvas fit the client area (and the window surface); false when memory is short.
+  bool FitCanvas();
   void DropCanvas();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;  // null: the window surface is shown
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
-  KELVODC canvas_ = nullptr;
-  KELVOBITMAP bitmap_ = nullptr;
-  KELVOBITMAP oldBitmap_ = nullptr;
+  platform::BorrowedPixelsDC canvas_{nullptr, nullptr};
+  KELVOBITMAP ownBitmap_ = nullptr;  // the canvas's pixels with a renderer
+  std::uint8_t* canvasPixels_ = nullptr;
   bool invalid_ = false;
 };
 
