@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "app/image_pattern.h"
+#include "kelvo/platform/clipboard.h"
 #include "kelvo/platform/display.h"
 
 namespace tintora {
@@ -16,6 +21,8 @@ constexpr std::uint8_t kWhiteBackground = 255;
 constexpr std::uint32_t kBlack = 0;
 // OK and Cancel.
 constexpr std::uint32_t kOkCancel = 1;
+// OK with a warning icon.
+constexpr std::uint32_t kWarningOk = 0x30;
 constexpr const char* kVersionMessage = "TINTORA Ver1.04 \n\n8-bit palette ROP tool";
 
 // Margins of the layout: 6 pixels right of the frames and below the second,
@@ -33,6 +40,14 @@ constexpr int kSmallFrame = 64;
 // A frame never gets smaller than this, so that the picture inside it, its
 // bitmap and the surface sized to it keep at least one pixel each way.
 constexpr int kMinFrame = kBorders + 1;
+
+// The zoom factors of 表示(V), smallest first.
+constexpr int kZooms[] = {1, 2, 4, 8};
+// How many files ファイル（F） lists.
+constexpr std::size_t kRecentFiles = 6;
+// A zoomed surface reaches at most this far to cover the patterns, so that a
+// huge pattern cannot ask for a huge surface.
+constexpr int kMaxScrolledSide = 4096;
 
 // A surface that was never sized (no archive opened yet, or the platform
 // refused it) is neither drawn into nor presented.
@@ -58,6 +73,30 @@ int ParseOpacity(const std::string& text) {
 
 std::uint32_t SystemColor(const KELVOCOLOR& color) {
   return color.red + color.green * 256u + color.blue * 65536u;
+}
+
+// A zoomed view needs only the part of the picture it covers, rounded up.
+int ZoomedSide(int side, int zoom) { return (side + zoom - 1) / zoom; }
+
+// How far right of and below the drawing position the registered patterns
+// reach, drawn by their hot spots; at least 1, at most kMaxScrolledSide.
+ScrollPoint PatternReach(std::int32_t count) {
+  ScrollPoint reach{1, 1};
+  for (std::int32_t n = 0; n < std::min(count, std::int32_t{PAT_SLOT_CAPACITY}); ++n) {
+    const PATSLOT& slot = PatSlots[n];
+    if (slot.info == nullptr) continue;
+    reach.x = std::max(reach.x, slot.width - slot.hotX);
+    reach.y = std::max(reach.y, slot.rows - slot.hotY);
+  }
+  return {std::min(reach.x, kMaxScrolledSide), std::min(reach.y, kMaxScrolledSide)};
+}
+
+// A zoomed copy lands at its position times the zoom, so the window gets the
+// picture's bitmap, which holds the zoomed surface already, at the picture's place.
+void ShowBitmapOnWindow(const KELVO& context, KELVODC window, const Place& place,
+                        KELVODC bitmap, int width, int height) {
+  if (!HasSurface(context)) return;
+  platform::BitBlt(window, place.left, place.top, width, height, bitmap, 0, 0);
 }
 
 }  // namespace
@@ -136,12 +175,25 @@ void TForm1::PageControl1Change() { view_.SetActivePage(TabSheet::TabSheet1); }
 void TForm1::ToolButton1Click() {
   std::string fileName;
   if (!view_.RunDialog(Dialog::OD1, &fileName)) return;
+  OpenFile(fileName);
+}
+
+void TForm1::OpenFile(const std::string& fileName) {
   // The old archive goes before the new file is read, so a failed open leaves no patterns.
   PatFreeAll(0);
-  PatternCount = PatEntryDARFile(0, PatMax, fileName.c_str());
-  if (PatternCount == 0) {
-    view_.MessageBox("DAR read Err\n", "ERR\n", kOkCancel);
-    return;
+  if (IsImageFileName(fileName)) {
+    std::string problem;
+    PatternCount = PatEntryImageFile(fileName, &problem);
+    if (PatternCount == 0) {
+      view_.MessageBox("Image read Err\n" + problem, "ERR\n", kOkCancel);
+      return;
+    }
+  } else {
+    PatternCount = PatEntryDARFile(0, PatMax, fileName.c_str());
+    if (PatternCount == 0) {
+      view_.MessageBox("DAR read Err\n", "ERR\n", kOkCancel);
+      return;
+    }
   }
   RopInit(RopTable);
   const Place image1 = view_.PlaceOf(Control::Image1);
@@ -153,7 +205,71 @@ void TForm1::ToolButton1Click() {
   RealizePalettes();
   DrawPreview();
   view_.Invalidate();
+  RememberRecentFile(fileName);
 }
+
+void TForm1::FormDragDrop(const std::string& fileName) { OpenFile(fileName); }
+
+void TForm1::RecentFileClick(int index) {
+  std::vector<std::string> files = view_.RecentFiles();
+  if (index < 0 || static_cast<std::size_t>(index) >= files.size()) return;
+  const std::string fileName = files[static_cast<std::size_t>(index)];
+  std::error_code error;
+  if (!std::filesystem::exists(fileName, error)) {
+    files.erase(files.begin() + index);
+    view_.SetRecentFiles(files);
+    view_.MessageBox(fileName + "\nが見つかりません。最近使ったファイルの一覧から外しました。",
+                     "Tintora", kWarningOk);
+    return;
+  }
+  OpenFile(fileName);
+}
+
+// Kept by absolute path, so that a file opened from the command line is found
+// again from another folder.
+void TForm1::RememberRecentFile(const std::string& fileName) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(fileName, error);
+  const std::string kept = error ? fileName : absolute.lexically_normal().string();
+  std::vector<std::string> files = view_.RecentFiles();
+  std::erase(files, kept);
+  files.insert(files.begin(), kept);
+  if (files.size() > kRecentFiles) files.resize(kRecentFiles);
+  view_.SetRecentFiles(files);
+}
+
+void TForm1::ZoomItemClick(int zoom) {
+  if (std::find(std::begin(kZooms), std::end(kZooms), zoom) == std::end(kZooms)) return;
+  Zoom = zoom;
+  view_.CheckZoom(zoom);
+  if (PatternCount == -1) return;
+  SizeSurfaces(view_.BitmapWidth(Picture::Image1), view_.BitmapHeight(Picture::Image1),
+               view_.BitmapWidth(Picture::Image2), view_.BitmapHeight(Picture::Image2));
+  DrawPreview();
+  view_.Invalidate();
+}
+
+void TForm1::ZoomIn1Click() {
+  const int* larger = std::upper_bound(std::begin(kZooms), std::end(kZooms), Zoom);
+  if (larger != std::end(kZooms)) ZoomItemClick(*larger);
+}
+
+void TForm1::ZoomOut1Click() {
+  const int* atLeast = std::lower_bound(std::begin(kZooms), std::end(kZooms), Zoom);
+  if (atLeast != std::begin(kZooms)) ZoomItemClick(*(atLeast - 1));
+}
+
+// The sample as it stands, one surface pixel to one image pixel.
+void TForm1::CopySample1Click() {
+  if (!HasSurface(SampleContext) || !platform::OpenClipboard()) return;
+  platform::EmptyClipboard();
+  KelvoCopyToClipboard(&SampleContext);
+  platform::CloseClipboard();
+}
+
+void TForm1::Image1Scroll() { ScrollBoth(Picture::Image1); }
+
+void TForm1::Image2Scroll() { ScrollBoth(Picture::Image2); }
 
 void TForm1::Edit1Change() {
   RealizePalettes();
@@ -233,8 +349,15 @@ void TForm1::DrawPreview() {
   Present(SampleContext, SampleDC, 0, 0);
   const Place image1 = view_.PlaceOf(Control::Image1);
   const Place image2 = view_.PlaceOf(Control::Image2);
-  Present(ViewContext, FormDC, image1.left, image1.top);
-  Present(SampleContext, FormDC, image2.left, image2.top);
+  if (Zoom == 1) {
+    Present(ViewContext, FormDC, image1.left, image1.top);
+    Present(SampleContext, FormDC, image2.left, image2.top);
+  } else {
+    ShowBitmapOnWindow(ViewContext, FormDC, image1, ViewDC, view_.BitmapWidth(Picture::Image1),
+                       view_.BitmapHeight(Picture::Image1));
+    ShowBitmapOnWindow(SampleContext, FormDC, image2, SampleDC, view_.BitmapWidth(Picture::Image2),
+                       view_.BitmapHeight(Picture::Image2));
+  }
   DrawPaletteSwatch(view_.Position(UpDown::UpDown1));
 }
 
@@ -263,12 +386,19 @@ void TForm1::DrawPaletteSwatch(int index) {
 }
 
 void TForm1::SizeSurfaces(int viewWidth, int viewHeight, int sampleWidth, int sampleHeight) {
+  const ScrollPoint views[] = {{ZoomedSide(viewWidth, Zoom), ZoomedSide(viewHeight, Zoom)},
+                               {ZoomedSide(sampleWidth, Zoom), ZoomedSide(sampleHeight, Zoom)}};
+  const ScrollPoint reach = Zoom == 1 ? ScrollPoint{1, 1} : PatternReach(PatternCount);
   // Each KelvoSize hands out a new logical palette and leaves the one it
   // overwrites to us; the second call's handle is the one kept.
   const KELVOPALETTE previous = PaletteHandle;
-  KelvoSize(&ViewContext, viewWidth, viewHeight, 0, &PaletteHandle);
+  KelvoSize(&ViewContext, std::max(views[0].x, reach.x), std::max(views[0].y, reach.y), 0,
+            &PaletteHandle);
   const KELVOPALETTE fromView = PaletteHandle;
-  KelvoSize(&SampleContext, sampleWidth, sampleHeight, 0, &PaletteHandle);
+  KelvoSize(&SampleContext, std::max(views[1].x, reach.x), std::max(views[1].y, reach.y), 0,
+            &PaletteHandle);
+  SetView(ViewContext, Picture::Image1, views[0]);
+  SetView(SampleContext, Picture::Image2, views[1]);
   view_.SetBitmapPalette(Picture::Image1, PaletteHandle);
   view_.SetBitmapPalette(Picture::Image2, PaletteHandle);
   // Selecting the new handle first, so that no device context still holds
@@ -278,6 +408,33 @@ void TForm1::SizeSurfaces(int viewWidth, int viewHeight, int sampleWidth, int sa
   if (fromView != nullptr && fromView != PaletteHandle && fromView != previous) {
     platform::DeletePalette(fromView);
   }
+}
+
+// The scroll position is kept as far as the new surface allows.
+void TForm1::SetView(KELVO& context, Picture picture, ScrollPoint view) {
+  context.zoom = Zoom;
+  const bool scrolls = Zoom != 1 && HasSurface(context);
+  context.viewWidth = scrolls ? view.x : 0;
+  context.viewHeight = scrolls ? view.y : 0;
+  const ScrollPoint maximum{scrolls ? std::max(context.width - view.x, 0) : 0,
+                            scrolls ? std::max(context.height - view.y, 0) : 0};
+  context.scrollX = std::clamp(context.scrollX, 0, maximum.x);
+  context.scrollY = std::clamp(context.scrollY, 0, maximum.y);
+  view_.SetScrollRange(picture, maximum);
+  view_.SetScrollPosition(picture, {context.scrollX, context.scrollY});
+}
+
+void TForm1::ScrollBoth(Picture from) {
+  const ScrollPoint position = view_.ScrollPosition(from);
+  for (KELVO* context : {&ViewContext, &SampleContext}) {
+    const int viewWidth = context->viewWidth != 0 ? context->viewWidth : context->width;
+    const int viewHeight = context->viewHeight != 0 ? context->viewHeight : context->height;
+    context->scrollX = std::clamp(position.x, 0, std::max(context->width - viewWidth, 0));
+    context->scrollY = std::clamp(position.y, 0, std::max(context->height - viewHeight, 0));
+  }
+  view_.SetScrollPosition(Picture::Image1, {ViewContext.scrollX, ViewContext.scrollY});
+  view_.SetScrollPosition(Picture::Image2, {SampleContext.scrollX, SampleContext.scrollY});
+  DrawPreview();
 }
 
 }  // namespace tintora

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/form1_view.h"
 #include "kelvo/kelvo.h"
@@ -37,6 +38,18 @@ class TForm1 {
   void PageControl1Changing();
   void PageControl1Change();
 
+  // Beside the form's own controls: a file dropped on the window, the recent
+  // files under ファイル（F）, 表示(V) and 編集(E).
+  void FormDragDrop(const std::string& fileName);
+  void RecentFileClick(int index);
+  void ZoomItemClick(int zoom);
+  void ZoomIn1Click();
+  void ZoomOut1Click();
+  void CopySample1Click();
+  // A picture's scroll bars moved: both pictures follow.
+  void Image1Scroll();
+  void Image2Scroll();
+
   void DrawPreview();
   void RealizePalettes();
   void DrawPaletteSwatch(int index);
@@ -51,11 +64,21 @@ class TForm1 {
 
   uint8_t* RopTable = nullptr;
   std::int32_t PatternCount = -1;
+  // The factor both pictures are shown at: 1, 2, 4 or 8.
+  int Zoom = 1;
 
  private:
-  // Sizes both surfaces, taking pattern 0's palette, and hands the bitmaps the
-  // new palette handle; the handles it replaces are released.
+  // Sizes both surfaces for pictures of those sizes at the zoom, taking
+  // pattern 0's palette, and hands the bitmaps the new palette handle; the
+  // handles it replaces are released.
   void SizeSurfaces(int viewWidth, int viewHeight, int sampleWidth, int sampleHeight);
+  // Everything the open command does once a file name is chosen.
+  void OpenFile(const std::string& fileName);
+  void RememberRecentFile(const std::string& fileName);
+  // Zoomed, a surface covers the picture's view and every pattern of the
+  // archive; the view scrolls over it. At 1x the view is the whole surface.
+  void SetView(KELVO& context, Picture picture, ScrollPoint view);
+  void ScrollBoth(Picture from);
 
   Form1View& view_;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kelvo/kelvo.h"
 
@@ -30,6 +31,13 @@ struct Place {
   int width;
   int height;
   bool operator==(const Place&) const = default;
+};
+
+// A scroll position or range of a picture, in surface pixels.
+struct ScrollPoint {
+  int x;
+  int y;
+  bool operator==(const ScrollPoint&) const = default;
 };
 
 class Form1View {
@@ -94,6 +102,18 @@ class Form1View {
   virtual void SwatchFillRect(const KELVORECT& rect) = 0;
   // Outlines with the pen and fills with the brush.
   virtual void SwatchRectangle(const KELVORECT& rect) = 0;
+
+  // 表示(V): marks the item of the zoom factor (1, 2, 4 or 8) the pictures show.
+  virtual void CheckZoom(int zoom) = 0;
+  // A picture's scroll bars: the largest position each way (0: no bar there),
+  // and the position, which a setter moves without running the handler.
+  virtual void SetScrollRange(Picture picture, ScrollPoint maximum) = 0;
+  virtual ScrollPoint ScrollPosition(Picture picture) const = 0;
+  virtual void SetScrollPosition(Picture picture, ScrollPoint position) = 0;
+  // The files opened last, newest first, as the view keeps them from one run
+  // to the next; setting them also lists them under ファイル（F）.
+  virtual std::vector<std::string> RecentFiles() const = 0;
+  virtual void SetRecentFiles(const std::vector<std::string>& fileNames) = 0;
 };
 
 }  // namespace tintora

@@ -5,10 +5,12 @@ namespace tintora::qt {
 const char kUsage[] =
     "usage: tintora [ARCHIVE]\n"
     "       tintora --screenshot OUT.png [ARCHIVE]\n"
+    "       tintora --version\n"
     "\n"
-    "Opens the DAR archive ARCHIVE at start, if given. With --screenshot, saves\n"
-    "a PNG picture of the window to OUT.png and exits instead of waiting for\n"
-    "the user; messages then go to standard error.\n";
+    "Opens ARCHIVE at start, if given: a DAR archive, or an 8-bit BMP or\n"
+    "indexed PNG image (by its .bmp or .png extension). With --screenshot,\n"
+    "saves a PNG picture of the window to OUT.png and exits instead of waiting\n"
+    "for the user; messages then go to standard error.\n";
 
 namespace {
 
@@ -27,6 +29,10 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     const std::string_view argument = arguments[i];
     if (argument == "--help" || argument == "-h") {
       line.action = CommandLine::Action::Help;
+      return line;
+    }
+    if (argument == "--version") {
+      line.action = CommandLine::Action::Version;
       return line;
     }
     if (argument == "--screenshot") {

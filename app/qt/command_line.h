@@ -2,6 +2,7 @@
 //   tintora [ARCHIVE]
 //   tintora --screenshot OUT.png [ARCHIVE]
 //   tintora --help
+//   tintora --version
 #pragma once
 
 #include <optional>
@@ -12,7 +13,7 @@
 namespace tintora::qt {
 
 struct CommandLine {
-  enum class Action { Run, Help, Misuse };
+  enum class Action { Run, Help, Version, Misuse };
   Action action = Action::Run;
   // Opened at start as if chosen in the open dialog.
   std::optional<std::string> archive;

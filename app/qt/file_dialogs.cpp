@@ -25,7 +25,9 @@ bool RunFileDialog(QWidget* parent, FileDialogKind kind, std::string* fileName) 
   dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   if (open) {
-    dialog.setNameFilter(QtNameFilter(QStringLiteral("DARファイル名(*.DAR)|*.DAR")));
+    // The archive filter comes first, as the classic dialog's only one did.
+    dialog.setNameFilters({QtNameFilter(QStringLiteral("DARファイル名(*.DAR)|*.DAR")),
+                           QtNameFilter(QStringLiteral("画像ファイル名(*.BMP;*.PNG)|*.BMP;*.PNG"))});
   } else {
     dialog.setNameFilter(QtNameFilter(QStringLiteral("ROPファイル名（*.ROP）|*.ROP")));
     dialog.setDefaultSuffix(QStringLiteral("ROP"));

@@ -1,5 +1,5 @@
 // The open and save dialogs. Their filters are given the classic way,
-// "description|pattern". The dialogs match patterns regardless of case, as
+// "description|pattern"; the open dialog offers archives, then images. The dialogs match patterns regardless of case, as
 // the classic ones did, so that "x.dar" is listed beside "X.DAR".
 #pragma once
 

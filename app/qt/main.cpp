@@ -1,5 +1,6 @@
-// Tintora: opens a DAR archive, shows a pattern plainly and through a ROP
-// table, builds the table for an opacity or for greyscale and saves it.
+// Tintora: opens a DAR archive or an image, shows a pattern plainly and
+// through a ROP table, builds the table for an opacity or for greyscale and
+// saves it.
 #include <QApplication>
 #include <QTimer>
 #include <exception>
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
     std::cout << tintora::qt::kUsage;
     return 0;
   }
+  if (line.action == CommandLine::Action::Version) {
+    std::cout << "tintora " KELVO_VERSION "\n";
+    return 0;
+  }
   if (line.action == CommandLine::Action::Misuse) {
     std::cerr << "tintora: " << line.problem << '\n' << tintora::qt::kUsage;
     return 2;
@@ -59,6 +64,8 @@ int main(int argc, char** argv) {
   }
 
   QApplication application(argc, argv);
+  // Ties the window to the installed desktop entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("tintora"));
   QApplication::setFont(tintora::qt::FormFont());
   const tintora::qt::DesktopClipboard clipboard;
   const auto boxes =

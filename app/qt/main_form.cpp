@@ -1,15 +1,22 @@
 #include "app/qt/main_form.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMetaObject>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <exception>
 
+#include "app/qt/copy_shortcut.h"
 #include "app/qt/focus_exit.h"
 #include "app/qt/form_canvas.h"
 #include "app/qt/form_font.h"
@@ -29,8 +36,10 @@ MainForm::MainForm(BoxMode boxMode) : boxMode_(boxMode), canvas_(new FormCanvas(
   menu_ = BuildMenu(menuBar());
   move(227, 152);
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-  view_ = std::make_unique<QtForm1View>(*this, *canvas_, widgets_, boxMode_);
+  view_ = std::make_unique<QtForm1View>(*this, *canvas_, widgets_, menu_, boxMode_);
   form_ = std::make_unique<TForm1>(*view_);
+  setAcceptDrops(true);
+  for (QLineEdit* edit : canvas_->findChildren<QLineEdit*>()) PassCopyWithoutSelection(edit);
   Wire();
 }
 
@@ -44,6 +53,35 @@ MainForm::~MainForm() {
 void MainForm::OpenArchive(const std::string& path) {
   view_->PresetOpenFileName(path);
   Dispatch(&TForm1::ToolButton1Click);
+}
+
+namespace {
+
+// The first local file a drag carries, or none.
+std::optional<QString> DroppedFile(const QMimeData* data) {
+  if (data == nullptr) return std::nullopt;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void MainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (DroppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+// The file opens once the drop is over: a box the open shows must not hold
+// up the program the file was dragged from.
+void MainForm::dropEvent(QDropEvent* event) {
+  const std::optional<QString> file = DroppedFile(event->mimeData());
+  if (!file) return;
+  event->acceptProposedAction();
+  const std::string fileName = file->toStdString();
+  QMetaObject::invokeMethod(
+      this, [this, fileName] { Dispatch([fileName](TForm1& form) { form.FormDragDrop(fileName); }); },
+      Qt::QueuedConnection);
 }
 
 // Every control event and the handler it runs.
@@ -69,20 +107,36 @@ void MainForm::Wire() {
   connect(pages, &QTabWidget::currentChanged, this, on(&TForm1::PageControl1Change));
   canvas_->SetPaintHandler([this] { Call(&TForm1::FormPaint); });
   canvas_->SetResizeHandler(on(&TForm1::FormResize));
+
+  for (std::size_t i = 0; i < menu_.recentFiles.size(); ++i) {
+    const int index = static_cast<int>(i);
+    connect(menu_.recentFiles[i], &QAction::triggered, this,
+            [this, index] { Dispatch([index](TForm1& form) { form.RecentFileClick(index); }); });
+  }
+  connect(menu_.copySample1, &QAction::triggered, this, on(&TForm1::CopySample1Click));
+  for (std::size_t i = 0; i < menu_.zooms.size(); ++i) {
+    const int zoom = kZoomFactors[i];
+    connect(menu_.zooms[i], &QAction::triggered, this,
+            [this, zoom] { Dispatch([zoom](TForm1& form) { form.ZoomItemClick(zoom); }); });
+  }
+  connect(menu_.zoomIn1, &QAction::triggered, this, on(&TForm1::ZoomIn1Click));
+  widgets_.image1->SetScrollHandler(on(&TForm1::Image1Scroll));
+  widgets_.image2->SetScrollHandler(on(&TForm1::Image2Scroll));
+  connect(menu_.zoomOut1, &QAction::triggered, this, on(&TForm1::ZoomOut1Click));
 }
 
-void MainForm::Dispatch(Handler handler) {
+void MainForm::Dispatch(const Run& run) {
   if (!form_) return;
-  Call(handler);
+  Call(run);
   widgets_.image1->update();
   widgets_.image2->update();
   widgets_.label6->update();
 }
 
-void MainForm::Call(Handler handler) {
+void MainForm::Call(const Run& run) {
   if (!form_) return;
   try {
-    (form_.get()->*handler)();
+    run(*form_);
   } catch (const std::exception& error) {
     ShowBox(this, boxMode_, error.what(), windowTitle().toStdString(),
             kelvo::platform::kErrorBoxStyle);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,16 +31,23 @@ class MainForm : public QMainWindow {
   // Opens the archive as if the user had chosen it in the open dialog.
   void OpenArchive(const std::string& path);
 
+ protected:
+  // A drag carrying a local file may drop; the first local file dropped is
+  // opened as the open command opens a chosen one.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
   using Handler = void (TForm1::*)();
+  using Run = std::function<void(TForm1&)>;
 
   void Wire();
   // Runs a handler, showing an exception that escapes it instead of letting
   // it unwind through Qt, then repaints the pictures the handler may have
   // drawn into.
-  void Dispatch(Handler handler);
+  void Dispatch(const Run& run);
   // The same without the repaint, for handlers run while painting.
-  void Call(Handler handler);
+  void Call(const Run& run);
 
   BoxMode boxMode_;
   std::optional<LibraryErrorBoxes> errorBoxes_;

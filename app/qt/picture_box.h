@@ -1,12 +1,16 @@
 // A picture control: an 8-bit DIB section with a colour table, held in a
 // memory device context that the controller draws into, shown unscaled at
-// the control's top left corner.
+// the control's top left corner. Scroll bars along its right and bottom
+// edges, over the bitmap, show while they have a range.
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "app/picture_bitmap.h"
 #include "kelvo/kelvo.h"
+
+class QScrollBar;
 
 namespace tintora::qt {
 
@@ -25,11 +29,26 @@ class PictureBox : public QWidget {
   // Copies the logical palette's entries into the colour table.
   void SetBitmapPalette(KELVOPALETTE palette) { bitmap_.SetPalette(palette); }
 
+  // The largest position across and down; 0 hides that bar.
+  void SetScrollRange(int maximumX, int maximumY);
+  int ScrollX() const;
+  int ScrollY() const;
+  // Moves the bars without running the scroll handler.
+  void SetScroll(int x, int y);
+  // Runs when the user moves either bar.
+  void SetScrollHandler(std::function<void()> handler) { onScroll_ = std::move(handler); }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void PlaceScrollBars();
+
   PictureBitmap bitmap_{1, 1};
+  QScrollBar* horizontal_;
+  QScrollBar* vertical_;
+  std::function<void()> onScroll_;
 };
 
 }  // namespace tintora::qt

@@ -1,5 +1,6 @@
 #include "app/qt/qt_form1_view.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,14 +12,17 @@
 #include "app/qt/file_dialogs.h"
 #include "app/qt/form_canvas.h"
 #include "app/qt/picture_box.h"
+#include "app/qt/recent_files.h"
 #include "app/qt/swatch_label.h"
 #include "app/qt/up_down_control.h"
 
 namespace tintora::qt {
 
 QtForm1View::QtForm1View(QMainWindow& window, FormCanvas& canvas, const Form1Widgets& widgets,
-                         BoxMode boxMode)
-    : window_(window), canvas_(canvas), widgets_(widgets), boxMode_(boxMode) {}
+                         const Form1Menu& menu, BoxMode boxMode)
+    : window_(window), canvas_(canvas), widgets_(widgets), menu_(menu), boxMode_(boxMode) {
+  ListRecentFiles(menu_, LoadRecentFiles());
+}
 
 UpDownControl* QtForm1View::UpDownOf(UpDown upDown) const {
   switch (upDown) {
@@ -202,5 +206,30 @@ void QtForm1View::SetSwatchPenColor(std::uint32_t color) { widgets_.label6->SetP
 void QtForm1View::SwatchFillRect(const KELVORECT& rect) { widgets_.label6->FillRect(rect); }
 
 void QtForm1View::SwatchRectangle(const KELVORECT& rect) { widgets_.label6->Rectangle(rect); }
+
+void QtForm1View::CheckZoom(int zoom) {
+  for (std::size_t i = 0; i < kZoomFactors.size(); ++i) {
+    if (kZoomFactors[i] == zoom) menu_.zooms[i]->setChecked(true);
+  }
+}
+
+void QtForm1View::SetScrollRange(Picture picture, ScrollPoint maximum) {
+  PictureOf(picture)->SetScrollRange(maximum.x, maximum.y);
+}
+
+ScrollPoint QtForm1View::ScrollPosition(Picture picture) const {
+  return {PictureOf(picture)->ScrollX(), PictureOf(picture)->ScrollY()};
+}
+
+void QtForm1View::SetScrollPosition(Picture picture, ScrollPoint position) {
+  PictureOf(picture)->SetScroll(position.x, position.y);
+}
+
+std::vector<std::string> QtForm1View::RecentFiles() const { return LoadRecentFiles(); }
+
+void QtForm1View::SetRecentFiles(const std::vector<std::string>& fileNames) {
+  SaveRecentFiles(fileNames);
+  ListRecentFiles(menu_, fileNames);
+}
 
 }  // namespace tintora::qt

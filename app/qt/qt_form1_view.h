@@ -7,6 +7,7 @@
 
 #include "app/form1_view.h"
 #include "app/qt/form_controls.h"
+#include "app/qt/form_menu.h"
 #include "app/qt/message_boxes.h"
 
 class QMainWindow;
@@ -17,8 +18,9 @@ class FormCanvas;
 
 class QtForm1View : public Form1View {
  public:
+  // Lists the recent files kept from the last run.
   QtForm1View(QMainWindow& window, FormCanvas& canvas, const Form1Widgets& widgets,
-              BoxMode boxMode);
+              const Form1Menu& menu, BoxMode boxMode);
 
   // The next run of the open dialog answers with this file without showing.
   void PresetOpenFileName(std::string fileName) { presetOpenFileName_ = std::move(fileName); }
@@ -61,6 +63,12 @@ class QtForm1View : public Form1View {
   void SetSwatchPenColor(std::uint32_t color) override;
   void SwatchFillRect(const KELVORECT& rect) override;
   void SwatchRectangle(const KELVORECT& rect) override;
+  void CheckZoom(int zoom) override;
+  void SetScrollRange(Picture picture, ScrollPoint maximum) override;
+  ScrollPoint ScrollPosition(Picture picture) const override;
+  void SetScrollPosition(Picture picture, ScrollPoint position) override;
+  std::vector<std::string> RecentFiles() const override;
+  void SetRecentFiles(const std::vector<std::string>& fileNames) override;
 
  private:
   UpDownControl* UpDownOf(UpDown upDown) const;
@@ -71,6 +79,7 @@ class QtForm1View : public Form1View {
   QMainWindow& window_;
   FormCanvas& canvas_;
   Form1Widgets widgets_;
+  Form1Menu menu_;
   BoxMode boxMode_;
   std::optional<std::string> presetOpenFileName_;
 };

@@ -14,6 +14,10 @@ void PrintTo(const Place& place, std::ostream* out) {
        << "}";
 }
 
+void PrintTo(const ScrollPoint& point, std::ostream* out) {
+  *out << "(" << point.x << ", " << point.y << ")";
+}
+
 namespace testing {
 namespace {
 

@@ -19,8 +19,9 @@
 
 namespace tintora {
 
-// Places in test failure messages.
+// Places and scroll points in test failure messages.
 void PrintTo(const Place& place, std::ostream* out);
+void PrintTo(const ScrollPoint& point, std::ostream* out);
 
 namespace testing {
 
@@ -86,6 +87,20 @@ class FakeForm1View : public Form1View {
   void SetSwatchPenColor(std::uint32_t color) override { swatchPen = color; }
   void SwatchFillRect(const KELVORECT& rect) override;
   void SwatchRectangle(const KELVORECT& rect) override;
+  void CheckZoom(int zoom) override { checkedZoom = zoom; }
+  void SetScrollRange(Picture picture, ScrollPoint maximum) override {
+    scrollRanges[picture] = maximum;
+  }
+  ScrollPoint ScrollPosition(Picture picture) const override {
+    return scrollPositions.at(picture);
+  }
+  void SetScrollPosition(Picture picture, ScrollPoint position) override {
+    scrollPositions[picture] = position;
+  }
+  std::vector<std::string> RecentFiles() const override { return recentFiles; }
+  void SetRecentFiles(const std::vector<std::string>& fileNames) override {
+    recentFiles = fileNames;
+  }
 
   FakePicture& Bitmap(Picture picture) { return picture == Picture::Image1 ? image1 : image2; }
   const FakePicture& Bitmap(Picture picture) const {
@@ -124,6 +139,11 @@ class FakeForm1View : public Form1View {
   std::uint32_t swatchBrush = 0xFFFFFF;
   std::uint32_t swatchPen = 0x000080;
   std::vector<SwatchDraw> swatchDraws;
+  int checkedZoom = 1;
+  std::map<Picture, ScrollPoint> scrollRanges{{Picture::Image1, {0, 0}}, {Picture::Image2, {0, 0}}};
+  std::map<Picture, ScrollPoint> scrollPositions{{Picture::Image1, {0, 0}},
+                                                 {Picture::Image2, {0, 0}}};
+  std::vector<std::string> recentFiles;
   kelvo::platform::HeadlessWindow window{kDesignClientWidth, kDesignClientHeight};
   FakePicture image1{553, 161};
   FakePicture image2{553, 161};

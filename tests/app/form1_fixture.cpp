@@ -68,21 +68,26 @@ void Form1Test::Open(const std::filesystem::path& path) {
   form_->ToolButton1Click();
 }
 
-::testing::AssertionResult Form1Test::PictureShows(Picture picture, int pattern, int background) {
+::testing::AssertionResult Form1Test::PictureShows(Picture picture, int pattern, int background,
+                                                   int zoom, ScrollPoint scroll) {
   const FakePicture& bitmap = view_.Bitmap(picture);
   return SameEverywhere(
       bitmap.width(), bitmap.height(), [&](int x, int y) { return bitmap.At(x, y); },
-      [&](int x, int y) { return ShownIndex(pattern, background, x, y); });
+      [&](int x, int y) {
+        return ShownIndex(pattern, background, scroll.x + x / zoom, scroll.y + y / zoom);
+      });
 }
 
-::testing::AssertionResult Form1Test::WindowShows(Picture picture, int pattern, int background) {
+::testing::AssertionResult Form1Test::WindowShows(Picture picture, int pattern, int background,
+                                                  int zoom, ScrollPoint scroll) {
   const Place place = view_.PlaceOf(picture == Picture::Image1 ? Control::Image1 : Control::Image2);
   const kelvo::testing::Palette palette = SamplePalette();
   return SameEverywhere(
       place.width, place.height,
       [&](int x, int y) { return view_.CanvasPixel(place.left + x, place.top + y); },
       [&](int x, int y) {
-        return RgbOf(palette[static_cast<std::size_t>(ShownIndex(pattern, background, x, y))]);
+        return RgbOf(palette[static_cast<std::size_t>(
+            ShownIndex(pattern, background, scroll.x + x / zoom, scroll.y + y / zoom))]);
       });
 }
 

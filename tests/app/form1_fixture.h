@@ -25,10 +25,14 @@ class Form1Test : public ::testing::Test {
   void OpenSample(int count);
   void Open(const std::filesystem::path& path);
   // Every pixel of the picture's bitmap shows the sample pattern drawn at its
-  // top left corner over the background (pattern -1: the background only).
-  ::testing::AssertionResult PictureShows(Picture picture, int pattern, int background);
+  // top left corner over the background (pattern -1: the background only),
+  // each surface pixel repeated zoom times across and down, from the surface
+  // pixel `scroll` on.
+  ::testing::AssertionResult PictureShows(Picture picture, int pattern, int background,
+                                          int zoom = 1, ScrollPoint scroll = {0, 0});
   // The same on the window, in the sample palette's colours, at the picture's place.
-  ::testing::AssertionResult WindowShows(Picture picture, int pattern, int background);
+  ::testing::AssertionResult WindowShows(Picture picture, int pattern, int background,
+                                         int zoom = 1, ScrollPoint scroll = {0, 0});
 
   kelvo::testing::ErrorRecorder errors_;
   kelvo::testing::TempDir dir_;

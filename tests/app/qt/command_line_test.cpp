@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <string>
 #include <vector>
@@ -19,8 +20,14 @@ struct Finished {
   std::string err;
 };
 
+// Each run keeps its settings (the recent files) in a folder of its own.
 Finished RunTintora(const QStringList& arguments) {
+  const kelvo::testing::TempDir config;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                     QString::fromStdString(config.path().string()));
   QProcess process;
+  process.setProcessEnvironment(environment);
   process.start(QStringLiteral(TINTORA_EXECUTABLE), arguments);
   EXPECT_TRUE(process.waitForFinished(60000)) << "tintora did not finish";
   return {process.exitCode(), process.readAllStandardOutput().toStdString(),
@@ -82,6 +89,33 @@ TEST(TintoraCommandLine, HelpGoesToStandardOutput) {
   const Finished run = RunTintora({QStringLiteral("--help")});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find("--screenshot OUT.png"), std::string::npos) << run.out;
+}
+
+// The project's version, the one the kelvo command prints too.
+TEST(TintoraCommandLine, VersionGoesToStandardOutputAndNoWindowOpens) {
+  const Finished run = RunTintora({QStringLiteral("--version")});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "tintora " KELVO_VERSION "\n");
+  EXPECT_EQ(run.err, "");
+}
+
+// An image named on the command line opens as one chosen in the open dialog.
+TEST(TintoraCommandLine, ScreenshotShowsAnOpenedImage) {
+  kelvo::testing::TempDir folder;
+  QImage image(4, 3, QImage::Format_Indexed8);
+  image.setColorTable({qRgb(0, 0, 0), kColour1.rgb()});
+  image.fill(1);
+  ASSERT_TRUE(image.save(PathOf(folder.path() / "blue.png"), "PNG"));
+  const Finished run =
+      RunTintora({QStringLiteral("--screenshot"), PathOf(folder.path() / "shot.png"),
+                  PathOf(folder.path() / "blue.png")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const QImage shot(PathOf(folder.path() / "shot.png"));
+  int blue = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) blue += shot.pixelColor(x, y) == kColour1 ? 1 : 0;
+  }
+  EXPECT_EQ(blue, 2 * 4 * 3);
 }
 
 }  // namespace

@@ -80,7 +80,12 @@ TEST_F(FormLayoutTest, TextsAndHintsAreTheFormsOwn) {
   const std::vector<Item> items{
       {"File1", "ファイル（&F）"},  {"Close1", "DARファイルの読み込み(&O)"},
       {"Save1", "ROPの保存（&S）"}, {"Exit1", "終了（&X）"},
-      {"Help1", "ヘルプ(&H)"},      {"N1", "バージョン情報"}};
+      {"Help1", "ヘルプ(&H)"},      {"N1", "バージョン情報"},
+      {"EditMenu1", "編集(&E)"},    {"CopySample1", "見本をコピー(&C)"},
+      {"View1", "表示(&V)"},        {"Zoom1", "等倍(&1)"},
+      {"Zoom2", "2倍(&2)"},         {"Zoom4", "4倍(&4)"},
+      {"Zoom8", "8倍(&8)"},         {"ZoomIn1", "拡大(&I)"},
+      {"ZoomOut1", "縮小(&U)"}};
   for (const Item& item : items) {
     auto* menu = form_.menuBar()->findChild<QMenu*>(item.name);
     const QString caption = menu ? menu->title() : Control<QAction>(item.name)->text();

@@ -2,9 +2,12 @@
 
 #include <QTest>
 
+#include "app/qt/recent_files.h"
 #include "test_archive.h"
 
 namespace tintora::qt::testing {
+
+QtFormTest::NoRecentFiles::NoRecentFiles() { SaveRecentFiles({}); }
 
 QtFormTest::QtFormTest(BoxMode boxes) : form_(boxes) {
   form_.show();

@@ -35,6 +35,10 @@ class QtFormTest : public ::testing::Test {
   std::string WindowPixel(const char* control, int x, int y);
 
   kelvo::testing::TempDir folder_;
+  // Each test's form starts without recent files.
+  struct NoRecentFiles {
+    NoRecentFiles();
+  } noRecentFiles_;
   MainForm form_;
 };
 
