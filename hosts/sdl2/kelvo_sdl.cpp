@@ -66,9 +66,13 @@ bool Translate(const SDL_Event& e, KELVOSDLEVENT* event) {
           if (owner != nullptr && kelvo::sdl::ExclusiveDeviceOf(&owner->window) != nullptr) {
             kelvo::sdl::LoseVideoMemoryOf(&owner->window);
           }
+          if (owner != nullptr && kelvo::platform::ActiveWindow() == KelvoSdlWindowHandle(owner)) {
+            kelvo::platform::SetActiveWindow(nullptr);
+          }
           event->type = KELVO_SDL_FOCUS_LOST;
           return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (owner != nullptr) kelvo::platform::SetActiveWindow(KelvoSdlWindowHandle(owner));
           event->type = KELVO_SDL_FOCUS_GAINED;
           return true;
         default:

@@ -92,11 +92,17 @@ DisplayResult SetMode(KELVODISPLAYDEVICE handle, const DisplayMode& mode) {
   wanted.w = mode.width;
   wanted.h = mode.height;
   SDL_DisplayMode closest{};
+  if (!device->mode) SDL_GetWindowSize(window, &device->windowedWidth, &device->windowedHeight);
   if (SDL_GetClosestDisplayMode(display, &wanted, &closest) == nullptr ||
       SDL_SetWindowDisplayMode(window, &closest) != 0 ||
       SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
     return DisplayResult::Failed;
   }
+  // Drivers without a screen leave the window as it was: it takes the mode's size.
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  if (width != mode.width || height != mode.height) SDL_SetWindowSize(window, mode.width, mode.height);
   device->mode = mode;
   LoseVideoMemory(*device);
   return DisplayResult::Ok;
@@ -106,8 +112,15 @@ DisplayResult RestoreMode(KELVODISPLAYDEVICE handle) {
   Device* device = Find(TheState().devices, handle);
   if (device == nullptr) return DisplayResult::Failed;
   if (!device->mode) return DisplayResult::Ok;
-  if (device->window != nullptr && SDL_SetWindowFullscreen(device->window->Sdl(), 0) != 0) {
-    return DisplayResult::Failed;
+  if (device->window != nullptr) {
+    SDL_Window* window = device->window->Sdl();
+    if (SDL_SetWindowFullscreen(window, 0) != 0) return DisplayResult::Failed;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width != device->windowedWidth || height != device->windowedHeight) {
+      SDL_SetWindowSize(window, device->windowedWidth, device->windowedHeight);
+    }
   }
   device->mode.reset();
   LoseVideoMemory(*device);

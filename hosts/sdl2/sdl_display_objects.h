@@ -23,6 +23,8 @@ using platform::DisplayResult;
 struct Device : KelvoDisplayDeviceObject {
   SdlWindow* window = nullptr;  // the window with exclusive use of the screen
   std::optional<DisplayMode> mode;  // set while the device has changed it
+  int windowedWidth = 0;  // the window's client size before the mode was set
+  int windowedHeight = 0;
   // Every 8-bit surface shares it, so SDL copies indices as they are; the
   // colours the screen shows come from the palette set on the primary.
   SDL_Palette* indices = nullptr;

@@ -1,5 +1,7 @@
 #include "hosts/sdl2/sdl_window.h"
 
+#include <cstring>
+
 #include "hosts/sdl2/kelvo_sdl.h"
 #include "kelvo/platform/display.h"
 
@@ -43,7 +45,7 @@ void SdlWindow::DropCanvas() {
   if (ownBitmap_ != nullptr) platform::DeleteBitmap(ownBitmap_);
   canvas_ = {nullptr, nullptr};
   ownBitmap_ = nullptr;
-  canvasPixels_ = nullptr;
+  canvasPixels_ = {};
 }
 
 bool SdlWindow::FitCanvas() {
@@ -61,11 +63,19 @@ bool SdlWindow::FitCanvas() {
     ownBitmap_ = platform::CreateDeviceBitmap(width, height);
     pixels = platform::PixelsOf(ownBitmap_);
   }
-  if (canvas_.dc != nullptr && pixels.top == canvasPixels_) return true;
+  // SDL may hand out a new surface at the old address: the size tells.
+  if (canvas_.dc != nullptr && pixels.top == canvasPixels_.top && pixels.width == canvasPixels_.width &&
+      pixels.height == canvasPixels_.height && pixels.pitch == canvasPixels_.pitch) {
+    return true;
+  }
   if (canvas_.dc != nullptr) platform::DeleteBorrowedPixelsDC(canvas_);
+  // A new window surface holds whatever its memory held: the canvas starts black.
+  for (int y = 0; pixels.top != nullptr && y < pixels.height; ++y) {
+    std::memset(pixels.top + y * pixels.pitch, 0, static_cast<std::size_t>(pixels.width) * 4);
+  }
   canvas_ = pixels.top != nullptr ? platform::CreateBorrowedPixelsDC(pixels)
                                   : platform::BorrowedPixelsDC{nullptr, nullptr};
-  canvasPixels_ = canvas_.dc != nullptr ? pixels.top : nullptr;
+  canvasPixels_ = canvas_.dc != nullptr ? pixels : platform::BitmapPixels{};
   if (canvas_.dc == nullptr) SDL_SetError("no memory for a canvas of %d x %d", width, height);
   return canvas_.dc != nullptr;
 }

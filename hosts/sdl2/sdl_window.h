@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "kelvo/platform/borrowed_pixels_dc.h"
+#include "kelvo/platform/display.h"
 #include "kelvo/platform/window.h"
 
 namespace kelvo::sdl {
@@ -68,7 +69,7 @@ class SdlWindow : public platform::Window {
   int textureHeight_ = 0;
   platform::BorrowedPixelsDC canvas_{nullptr, nullptr};
   KELVOBITMAP ownBitmap_ = nullptr;  // the canvas's pixels with a renderer
-  std::uint8_t* canvasPixels_ = nullptr;
+  platform::BitmapPixels canvasPixels_{};  // what the canvas was made over
   bool invalid_ = false;
 };
 
