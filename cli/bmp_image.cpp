@@ -28,7 +28,7 @@ ImageResult ReadBmpImageFile(const std::string& path) {
   const LibraryReports reports;
   const std::unique_ptr<std::uint8_t, FileFree> block(
       static_cast<std::uint8_t*>(PatLoadBmpFile(path.c_str())));
-  if (!block) return {std::nullopt, reports.First().value_or("cannot open the BMP")};
+  if (!block) return {std::nullopt, "not an uncompressed 8-bit BMP; library: " + reports.Message()};
 
   // The loader has checked that the rows lie within the block.
   const std::int32_t width = Read32(block.get() + 4);

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "cli/commands.h"
 #include "cli/exit_status.h"
 
 namespace kelvo::cli {
@@ -13,7 +12,7 @@ constexpr std::string_view kUsage =
     "\n"
     "Subcommands:\n"
     "  list ARCHIVE                     one line per pattern of a DAR archive\n"
-    "  pack OUT.DAR [OPTIONS] IMAGE...  a DAR archive of indexed PNGs and 8-bit BMPs\n"
+    "  pack OUT.DAR [OPTIONS] IMAGE...  a DAR archive of PNG and BMP images\n"
     "  extract ARCHIVE OUTDIR           each pattern as an indexed PNG\n"
     "\n"
     "Run 'kelvo dar SUBCOMMAND --help' for the arguments of a subcommand.\n";

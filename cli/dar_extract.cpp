@@ -12,9 +12,9 @@
 #include "cli/indexed_image.h"
 #include "cli/options.h"
 #include "cli/registered_archive.h"
+#include "cli/written_file.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/runs.h"
-#include "kelvo/platform/files.h"
 
 namespace kelvo::cli {
 namespace {
@@ -82,9 +82,8 @@ void Extract(CommandArgs args, std::ostream& out, std::ostream& err) {
     const std::string name = EntryFileName(i, slot.name ? DisplayName(slot.name) : "");
     const std::string path = (folder / name).string();
     const std::vector<std::uint8_t> png = EncodePng(ImageOf(slot));
-    if (png.empty() || !platform::WriteWholeFile(path.c_str(), png.data(), png.size())) {
-      throw RunError("cannot write '" + path + "'");
-    }
+    if (png.empty()) throw RunError("cannot encode pattern " + std::to_string(i) + " as a PNG");
+    WriteWholeFileOrThrow(path, png);
     out << name << "\n";
   }
 }

@@ -1,6 +1,6 @@
 // kelvo dar pack: one pattern per image, or one per cell of each sprite
-// sheet, all sharing the first image's palette, written with the library's
-// archive writer.
+// sheet, all sharing the first image's palette or the one given, written
+// with the library's archive writer.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "cli/indexed_image.h"
 #include "cli/library_reports.h"
 #include "cli/options.h"
+#include "cli/pack_image.h"
 #include "cli/sheet_cells.h"
 #include "kelvo/kelvo.h"
 
@@ -19,10 +20,15 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: kelvo dar pack OUT.DAR [--cells W,H] [--key N | --key-corner | --key-colour RRGGBB]\n"
-    "                      [--hot X,Y] IMAGE...\n"
+    "                      [--hot X,Y] [--palette FILE] IMAGE...\n"
     "\n"
-    "Writes one pattern per IMAGE (an indexed PNG or an uncompressed 8-bit BMP)\n"
-    "into the DAR archive OUT.DAR. All images must have the same palette.\n"
+    "Writes one pattern per IMAGE (an indexed PNG or an uncompressed 8-bit BMP;\n"
+    "with --palette also a true-colour PNG or a 24/32-bit BMP) into the DAR\n"
+    "archive OUT.DAR. All images must have the same palette.\n"
+    "  --palette FILE       the archive's palette (a DAR archive, an 8-bit BMP, an\n"
+    "                       indexed PNG or a raw 1024-byte palette), which indexed\n"
+    "                       images must have; each pixel of a true-colour image\n"
+    "                       takes its nearest colour\n"
     "  --cells W,H          cut each IMAGE, a sprite sheet, into cells of W x H\n"
     "                       pixels, row by row from the top; each cell is a pattern\n"
     "                       named after its file and its number (ships_0, ships_1, ...)\n"
@@ -33,11 +39,14 @@ constexpr std::string_view kUsage =
     "                       (none when the palette lacks it)\n"
     "  --hot X,Y            the hot spot of every pattern (default 0,0)\n"
     "Without a key option, a PNG whose tRNS makes exactly one index fully\n"
-    "transparent has that index as its key; other images have none. Each\n"
-    "pattern is named after its file, without folder or extension.\n";
+    "transparent has that index as its key; other images have none. Fully\n"
+    "transparent pixels of a true-colour image take the key (N, the key colour's\n"
+    "index, or 0 without a key option), which no other pixel then takes; partly\n"
+    "transparent ones count as opaque. Each pattern is named after its file,\n"
+    "without folder or extension.\n";
 
-constexpr OptionSpec kOptions[] = {{"--key", true},        {"--key-corner", false}, {"--key-colour", true},
-                                   {"--cells", true},      {"--hot", true}};
+constexpr OptionSpec kOptions[] = {{"--key", true},   {"--key-corner", false}, {"--key-colour", true},
+                                   {"--cells", true}, {"--hot", true},         {"--palette", true}};
 constexpr std::size_t kMaxNameBytes = 253;
 constexpr std::size_t kMaxPatterns = 65535;
 
@@ -85,16 +94,6 @@ std::string CellName(const Pattern& p, std::int32_t cell) {
   return name;
 }
 
-std::int32_t IndexOfColour(const Palette& palette, std::uint32_t rgb) {
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    const KELVOCOLOR& c = palette[i];
-    if ((std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue) == rgb) {
-      return static_cast<std::int32_t>(i);
-    }
-  }
-  return -1;
-}
-
 // Empties the pattern store before and after the cells are registered.
 class StoreInUse {
  public:
@@ -109,11 +108,11 @@ void Write(const std::string& output, const Palette& palette, const std::vector<
   const LibraryReports reports;
   const std::int32_t written =
       PatWriteDARFile(output.c_str(), palette.data(), entries.data(), static_cast<std::int32_t>(entries.size()));
-  reports.ThrowIfAny();
+  reports.ThrowIfAnyFileError("cannot write '" + output + "'");
   if (written == 0) throw RunError("cannot write '" + output + "'");
 }
 
-void Pack(CommandArgs args) {
+void Pack(CommandArgs args, std::ostream& out) {
   const ParsedOptions options(args, kOptions);
   const auto positionals = options.Positionals();
   if (positionals.empty()) throw UsageError("OUT.DAR is missing");
@@ -134,14 +133,28 @@ void Pack(CommandArgs args) {
                   : std::vector<std::int32_t>{};
   const std::string output(positionals.front());
   if (positionals.size() - 1 > kMaxPatterns) throw RunError("an archive holds at most 65535 patterns");
+  std::optional<GivenPalette> given;
+  if (const auto palettePath = options.Value("--palette")) {
+    given = GivenPalette{std::string(*palettePath), LoadPalette(*palettePath)};
+    // As an image's palette reads: the archive's reserved bytes are 0.
+    for (KELVOCOLOR& colour : given->palette) colour.reserved = 0;
+  }
+  const KeyChoice keyChoice{fixedKey, keyColour, options.Has("--key-corner")};
 
   std::vector<Pattern> patterns;
-  for (const std::string_view given : positionals.subspan(1)) {
-    const std::string path(given);
-    ImageResult read = ReadImageFile(path);
-    if (!read.image) throw RunError(read.error);
-    Pattern pattern{path, std::move(*read.image), NameOf(path), fixedKey};
+  for (const std::string_view imagePath : positionals.subspan(1)) {
+    const std::string path(imagePath);
+    PackImage read = ReadPackImage(path, given, keyChoice);
+    if (read.changed) {
+      out << path << ": " << *read.changed << " of " << read.image.pixels.size()
+          << " pixels took the palette's nearest colour\n";
+    }
+    Pattern pattern{path, std::move(read.image), NameOf(path), fixedKey};
     const IndexedImage& image = pattern.image;
+    if (given && !SameColours(image.palette, given->palette)) {
+      throw RunError("'" + path + "' has another palette than '" + given->path +
+                     "'; the patterns of an archive share one");
+    }
     if (!patterns.empty() && !SameColours(image.palette, patterns.front().image.palette)) {
       throw RunError("'" + path + "' has another palette than '" + patterns.front().path +
                      "'; the patterns of an archive share one");
@@ -155,7 +168,7 @@ void Pack(CommandArgs args) {
     }
     patterns.push_back(std::move(pattern));
   }
-  const Palette& palette = patterns.front().image.palette;
+  const Palette& palette = given ? given->palette : patterns.front().image.palette;
 
   std::vector<PATDARENTRY> entries;
   if (!cellsOption) {
@@ -182,7 +195,7 @@ void Pack(CommandArgs args) {
 }  // namespace
 
 int RunDarPack(CommandArgs args, std::ostream& out, std::ostream& err) {
-  return RunCommand(args, kUsage, out, err, Pack);
+  return RunCommand(args, kUsage, out, err, [&out](CommandArgs a) { Pack(a, out); });
 }
 
 }  // namespace kelvo::cli

@@ -72,7 +72,7 @@ void Derive(CommandArgs args) {
   const RegisteredArchive archive(archivePath);
   archive.CheckDrawable(number);
   const std::int32_t made = PatDerive(-1, &request, options.Has("--whole") ? 1 : 0);
-  reports.ThrowIfAny();
+  reports.ThrowIfAny("cannot draw pattern " + std::to_string(number) + " into a new pattern");
   KELVOSURFACE pixels;
   if (made < 0 || !PatLock(&pixels, made)) {
     throw RunError("pattern " + std::to_string(number) + " cannot be drawn at that scale");
@@ -81,8 +81,9 @@ void Derive(CommandArgs args) {
   const PATSLOT& source = PatSlots[number];
   const PATDARENTRY entry{pixels.bits + pixels.topOffset, pixels.pitch, slot.width, slot.rows,
                           slot.key, slot.hotX, slot.hotY, slot.visibleRows, source.name};
+  const LibraryReports writing;
   const std::int32_t written = PatWriteDARFile(output.c_str(), ColoursOf(source), &entry, 1);
-  reports.ThrowIfAny();
+  writing.ThrowIfAnyFileError("cannot write '" + output + "'");
   if (written == 0) throw RunError("cannot write '" + output + "'");
 }
 

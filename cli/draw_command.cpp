@@ -66,7 +66,8 @@ void Draw(CommandArgs args) {
       options.tablePath ? LoadTable(*options.tablePath) : std::vector<std::uint8_t>{};
 
   KelvoSize(&ctx, options.width, options.height, 0, nullptr);
-  reports.ThrowIfAny();
+  reports.ThrowIfAny("cannot make a surface of " + std::to_string(options.width) + " x " +
+                     std::to_string(options.height) + " pixels");
   if (ctx.bits == nullptr || ctx.width != options.width || ctx.height != options.height) {
     throw RunError("cannot make a surface of " + std::to_string(options.width) + " x " +
                    std::to_string(options.height) + " pixels");
@@ -76,7 +77,7 @@ void Draw(CommandArgs args) {
   PATDRAW request = options.request;
   request.table = table.empty() ? nullptr : table.data();
   PatDraw(&ctx, &request);
-  reports.ThrowIfAny();
+  reports.ThrowIfAny("cannot draw pattern " + std::to_string(options.pattern));
   ctx.zoom = options.zoom;
   SaveSnapshot(ctx, options.output, options.format);
 }

@@ -18,4 +18,7 @@ struct FileBytes {
 // read without end.
 FileBytes ReadFileBytes(const std::string& path);
 
+// The first `count` bytes of a file, or all of a shorter one.
+FileBytes ReadFileStart(const std::string& path, std::size_t count);
+
 }  // namespace kelvo::cli

@@ -64,4 +64,14 @@ PaletteResult ReadPaletteFile(const std::string& path) {
   return result;
 }
 
+std::int32_t IndexOfColour(const Palette& palette, std::uint32_t rgb) {
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    const KELVOCOLOR& c = palette[i];
+    if ((std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue) == rgb) {
+      return static_cast<std::int32_t>(i);
+    }
+  }
+  return -1;
+}
+
 }  // namespace kelvo::cli

@@ -27,4 +27,7 @@ PaletteResult ReadPalette(std::span<const std::uint8_t> bytes);
 // Reads the file and its palette; the error names the file.
 PaletteResult ReadPaletteFile(const std::string& path);
 
+// The first index of the colour RRGGBB (red << 16 | green << 8 | blue), or -1.
+std::int32_t IndexOfColour(const Palette& palette, std::uint32_t rgb);
+
 }  // namespace kelvo::cli

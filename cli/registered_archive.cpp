@@ -1,9 +1,10 @@
 #include "cli/registered_archive.h"
 
 #include <cstring>
-#include <memory>
+#include <vector>
 
 #include "cli/exit_status.h"
+#include "cli/file_bytes.h"
 #include "cli/library_reports.h"
 #include "kelvo/kelvo.h"
 
@@ -13,21 +14,27 @@ namespace {
 constexpr std::uint32_t kHeaderSize = 8;
 constexpr std::size_t kVersionByte = 5;
 
-struct FileFree {
-  void operator()(void* block) const { PatFreeFile(block); }
-};
+constexpr int kNewestVersion = 1;
 
-// The version byte, from the file as the library reads it.
+// The version byte. The header is read here first, where the system's
+// reason for a failure is at hand, before the library reads the file.
 int ArchiveVersion(const std::string& path) {
-  const LibraryReports reports;
-  std::uint32_t size = 0;
-  const std::unique_ptr<std::uint8_t, FileFree> image(
-      static_cast<std::uint8_t*>(PatLoadFile(path.c_str(), &size)));
-  reports.ThrowIfAny();
-  if (!image || size < kHeaderSize || PatCheckDAR(image.get()) < 0) {
-    throw RunError("'" + path + "' is not a DAR archive");
+  const FileBytes file = ReadFileStart(path, kHeaderSize);
+  if (!file.bytes) throw RunError(file.error);
+  const std::vector<std::uint8_t>& image = *file.bytes;
+  if (image.size() < kHeaderSize) {
+    throw RunError("'" + path + "' is not a DAR archive (" + std::to_string(image.size()) +
+                   " bytes, shorter than its 8-byte header)");
   }
-  return image.get()[kVersionByte];
+  if (PatCheckDAR(image.data()) < 0) {
+    throw RunError("'" + path + "' is not a DAR archive (it does not begin with \"DAR:8\")");
+  }
+  const int version = image[kVersionByte];
+  if (version > kNewestVersion) {
+    throw RunError("'" + path + "' is a DAR archive of version " + std::to_string(version) +
+                   ", newer than the versions 0 and 1 this kelvo reads");
+  }
+  return version;
 }
 
 }  // namespace
@@ -44,7 +51,7 @@ RegisteredArchive::RegisteredArchive(const std::string& path)
   const LibraryReports reports;
   PatFreeAll(0);
   count_ = PatEntryDARFile(0, PatMax, path.c_str());
-  reports.ThrowIfAny();
+  reports.ThrowIfAnyFileError("cannot read the patterns of '" + path + "'");
   if (count_ <= 0) {
     throw RunError("'" + path + "' holds no pattern that can be read (empty or damaged archive)");
   }

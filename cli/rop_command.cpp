@@ -58,14 +58,15 @@ void Rop(CommandArgs args) {
   const Palette palette = LoadPalette(palettePath);
   const LibraryReports reports;
   const std::unique_ptr<std::uint8_t, RopDeleter> table(CreateRop());
-  reports.ThrowIfAny();
+  reports.ThrowIfAny("cannot make a ROP table");
   if (gray) {
     GrayScaleRop(palette.data(), table.get(), first, last, dark, light);
   } else {
     TranslucentRop(palette.data(), table.get(), first, last, opacity);
   }
+  const LibraryReports writing;
   WriteRopToFile(table.get(), output.c_str());
-  reports.ThrowIfAny();
+  writing.ThrowIfAnyFileError("cannot write '" + output + "'");
 }
 
 }  // namespace

@@ -61,9 +61,7 @@ std::int32_t RegisterCells(const IndexedImage& sheet, const std::string& path, s
   const auto first = static_cast<std::int32_t>(PatCount);
   const std::int32_t count = PatEntryBitmap(first, PatMax - first, file.Path().c_str(), 0, cellWidth, cellHeight,
                                             key.index, key.colour ? keyColour : nullptr);
-  if (reports.First()) {
-    throw RunError("cannot cut '" + path + "' into cells: " + *reports.First());
-  }
+  reports.ThrowIfAny("cannot cut '" + path + "' into cells");
   const std::int64_t cells = std::int64_t{sheet.width / cellWidth} * (sheet.height / cellHeight);
   if (count < cells) {
     throw RunError("the cells of '" + path + "' do not fit: the store holds " + std::to_string(PatMax) +

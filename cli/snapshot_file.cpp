@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "cli/exit_status.h"
 #include "cli/indexed_image.h"
 #include "cli/surface_image.h"
-#include "kelvo/platform/files.h"
+#include "cli/written_file.h"
 
 namespace kelvo::cli {
 namespace {
@@ -19,11 +18,6 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
          std::equal(
              suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
              [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-[[noreturn]] void ThrowCannotWrite(const std::string& path, int error) {
-  throw RunError("cannot write '" + path + "'" +
-                 (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
 }
 
 }  // namespace
@@ -42,9 +36,7 @@ void SaveSnapshot(KELVO& ctx, const std::string& path, SnapshotFormat format) {
   }
   const std::vector<std::uint8_t> png = EncodePng(SurfaceImage(ctx));
   if (png.empty()) throw RunError("cannot encode the surface as a PNG");
-  errno = 0;
-  if (!platform::WriteWholeFile(path.c_str(), png.data(), png.size()))
-    ThrowCannotWrite(path, errno);
+  WriteWholeFileOrThrow(path, png);
 }
 
 }  // namespace kelvo::cli

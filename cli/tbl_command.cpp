@@ -1,8 +1,6 @@
 // kelvo tbl: a 256-byte TBL colour map, greyscale, matched to another set of
 // colours, or blended toward one colour, written atomically.
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -10,7 +8,7 @@
 #include "cli/exit_status.h"
 #include "cli/library_reports.h"
 #include "cli/options.h"
-#include "kelvo/platform/files.h"
+#include "cli/written_file.h"
 
 namespace kelvo::cli {
 namespace {
@@ -116,14 +114,9 @@ void Tbl(CommandArgs args) {
 
   const LibraryReports reports;
   const std::array<std::uint8_t, 256> tbl = BuildTbl(request, palette, colours);
-  reports.ThrowIfAny();
+  reports.ThrowIfAny("cannot build the TBL");
 
-  errno = 0;
-  if (!platform::WriteWholeFile(request.output.c_str(), tbl.data(), tbl.size())) {
-    const int error = errno;
-    throw RunError("cannot write '" + request.output + "'" +
-                   (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
-  }
+  WriteWholeFileOrThrow(request.output, tbl);
 }
 
 }  // namespace

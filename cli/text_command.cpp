@@ -148,7 +148,8 @@ void Text(CommandArgs args) {
   KELVO& ctx = context.Get();
   std::copy(palette.begin(), palette.end(), ctx.colors);
   KelvoSize(&ctx, wh[0], wh[1], KELVO_NO_PATTERN, nullptr);
-  reports.ThrowIfAny();
+  reports.ThrowIfAny("cannot make a surface of " + std::to_string(wh[0]) + " x " +
+                     std::to_string(wh[1]) + " pixels");
   if (ctx.bits == nullptr || ctx.width != wh[0] || ctx.height != wh[1]) {
     throw RunError("cannot make a surface of " + std::to_string(wh[0]) + " x " +
                    std::to_string(wh[1]) + " pixels");
@@ -158,7 +159,7 @@ void Text(CommandArgs args) {
   if (!KelvoLock(&surface, &ctx)) throw RunError("cannot lock the surface");
   TextDraw2(&surface, device.dc(), at[0], at[1], text.c_str(), colour);
   KelvoUnlock(&ctx);
-  reports.ThrowIfAny();
+  reports.ThrowIfAny("cannot draw the text");
   SaveSnapshot(ctx, output, format);
 }
 

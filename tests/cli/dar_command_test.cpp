@@ -182,13 +182,14 @@ TEST_F(CliDar, PackRefusesImagesOfAnotherPalette) {
 }
 
 TEST_F(CliDar, PackRefusesFilesThatAreNotIndexedImages) {
-  const std::string rgb = Write("rgb.png", PngBytes({}, PngKind::Rgb));
+  const std::string bmp = Write("nibbles.bmp", BmpBytes(kColours, BmpShape{.bitsPerPixel = 4}));
   const std::string missing = PathOf("missing.png");
   const std::string archive = PathOf("out.dar");
-  const CliResult notIndexed = Run({"dar", "pack", archive, rgb});
+  const CliResult notIndexed = Run({"dar", "pack", archive, bmp});
   EXPECT_EQ(notIndexed.status, 1);
-  EXPECT_EQ(notIndexed.err,
-            "kelvo: '" + rgb + "' is not an indexed PNG or 8-bit BMP (PNG that is not indexed)\n");
+  EXPECT_EQ(notIndexed.err, "kelvo: '" + bmp +
+                                "' is not an indexed PNG or 8-bit BMP (not an uncompressed 8-bit "
+                                "BMP; library: ファイルのオープンに失敗しました)\n");
   const CliResult absent = Run({"dar", "pack", archive, missing});
   EXPECT_EQ(absent.status, 1);
   EXPECT_EQ(absent.err, "kelvo: cannot read '" + missing + "': No such file or directory\n");
@@ -256,7 +257,8 @@ TEST_F(CliDar, ArchivesThatRegisterNothingFail) {
     args[2] = notArchive;
     const CliResult foreign = Run(args);
     EXPECT_EQ(foreign.status, 1);
-    EXPECT_EQ(foreign.err, "kelvo: '" + notArchive + "' is not a DAR archive\n");
+    EXPECT_EQ(foreign.err, "kelvo: '" + notArchive +
+                               "' is not a DAR archive (it does not begin with \"DAR:8\")\n");
   }
   EXPECT_FALSE(fs::exists(PathOf("out")));
 }

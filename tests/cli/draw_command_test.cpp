@@ -350,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ArchiveMissing",
                     {"draw", "MISSING", "--pattern", "0", "--size", "6,4", "-o", "BMP"},
                     1,
-                    "{MISSING} -> 2: ファイルのオープンに失敗しました"},
+                    "cannot read '{MISSING}': No such file or directory"},
         FailureCase{"ArchiveOfNoPattern",
                     {"draw", "EMPTY", "--pattern", "0", "--size", "6,4", "-o", "PNG"},
                     1,

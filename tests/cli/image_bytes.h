@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/palette_bytes.h"
+#include "cli/true_colour_image.h"
 
 namespace kelvo::testing {
 
@@ -21,5 +22,18 @@ Bytes IndexedPngBytes(const Picture& picture, const Palette& palette, int colour
 
 // An uncompressed 8-bit BMP, rows bottom-up, with `colours` table entries.
 Bytes IndexedBmpBytes(const Picture& picture, const Palette& palette, int colours);
+
+struct TrueColourPicture {
+  int width;
+  int height;
+  std::vector<cli::Rgba> pixels;  // top row first
+};
+
+// An 8-bit RGBA PNG, or RGB (alpha dropped) when `withAlpha` is false.
+Bytes TrueColourPngBytes(const TrueColourPicture& picture, bool withAlpha);
+
+// An uncompressed BMP, rows bottom-up: 24-bit (alpha dropped), or 32-bit
+// with a 108-byte header whose bit fields give red, green, blue and alpha.
+Bytes TrueColourBmpBytes(const TrueColourPicture& picture, int bitsPerPixel);
 
 }  // namespace kelvo::testing

@@ -103,8 +103,10 @@ TEST_F(CliTest, RopIntoAMissingFolderFailsAndWritesNothing) {
   const std::string output = PathOf("no-such-folder/out.rop");
   const CliResult result = Run({"rop", palette, "--opacity", "50", "-o", output});
   EXPECT_EQ(result.status, 1);
-  // The library's own report, subject and message, without its second line.
-  EXPECT_TRUE(result.err.starts_with("kelvo: " + output + ": ")) << result.err;
+  // The system's reason, then the library's own message without its second line.
+  EXPECT_TRUE(result.err.starts_with("kelvo: cannot write '" + output +
+                                     "': No such file or directory (library: "))
+      << result.err;
   EXPECT_TRUE(IsOneLine(result.err)) << result.err;
   EXPECT_FALSE(std::filesystem::exists(PathOf("no-such-folder")));
 }
@@ -122,7 +124,8 @@ TEST_F(CliTest, RopPastTheFileSizeLimitFailsAndLeavesNoTemporary) {
   const CliResult result = Run({"rop", palette, "--opacity", "50", "-o", output});
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
   EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(result.err.starts_with("kelvo: " + output + ": ")) << result.err;
+  EXPECT_TRUE(result.err.starts_with("kelvo: cannot write '" + output + "': File too large"))
+      << result.err;
   EXPECT_EQ(ReadFileBytes(output), Bytes(100, 0xEE));
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path())) ++files;
