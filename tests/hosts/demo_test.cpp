@@ -20,8 +20,7 @@ std::vector<char> Bytes(const std::string& path) {
 // The demo on the SDL host shows what the same frames drawn on a plain
 // context show: the window, presenting and showing change no pixel.
 TEST(DemoTest, FramesOnTheHostMatchFramesOnAPlainContext) {
-  const char* demo = std::getenv("KELVO_DEMO");
-  ASSERT_NE(demo, nullptr) << "KELVO_DEMO names the demo program";
+  const char* demo = KELVO_DEMO_PROGRAM;
   const std::string shot = ::testing::TempDir() + "demo_on_host.bmp";
   const std::string command = std::string(demo) + " --frames 30 --snapshot '" + shot + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -49,8 +48,7 @@ TEST(DemoTest, FramesOnTheHostMatchFramesOnAPlainContext) {
 }
 
 TEST(DemoTest, RefusesWhatItCannotDo) {
-  const char* demo = std::getenv("KELVO_DEMO");
-  ASSERT_NE(demo, nullptr);
+  const char* demo = KELVO_DEMO_PROGRAM;
   EXPECT_NE(std::system((std::string(demo) + " --frames 0 2>/dev/null").c_str()), 0);
   EXPECT_NE(std::system((std::string(demo) + " --frames 1 /no/such.DAR 2>/dev/null").c_str()), 0);
 }
