@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/form1_view.h"
 #include "app/picture_bitmap.h"
@@ -55,6 +56,13 @@ class HeadlessForm1View : public tintora::Form1View {
   void SetSwatchPenColor(std::uint32_t) override {}
   void SwatchFillRect(const KELVORECT&) override {}
   void SwatchRectangle(const KELVORECT&) override {}
+  void CheckZoom(int) override {}
+  void SetScrollRange(tintora::Picture, tintora::ScrollPoint) override {}
+  tintora::ScrollPoint ScrollPosition(tintora::Picture) const override { return {0, 0}; }
+  void SetScrollPosition(tintora::Picture, tintora::ScrollPoint) override {}
+  // The timed opens leave no list behind.
+  std::vector<std::string> RecentFiles() const override { return {}; }
+  void SetRecentFiles(const std::vector<std::string>&) override {}
 
  private:
   tintora::PictureBitmap& BitmapOf(tintora::Picture picture) {
