@@ -7,6 +7,7 @@ namespace kelvo::bench {
 
 struct PeerSprites::State {
   BITMAP* screen;
+  BITMAP* picture;
   RLE_SPRITE* sprite;
   COLOR_MAP translucency;
 };
@@ -20,8 +21,8 @@ PeerSprites::PeerSprites(const Sprite& sprite) : state_(new State{}) {
       _putpixel(picture, x, y, sprite.pixels[static_cast<std::size_t>(y * sprite.width + x)]);
     }
   }
+  state_->picture = picture;
   state_->sprite = get_rle_sprite(picture);
-  destroy_bitmap(picture);
   PALETTE palette;
   for (int i = 0; i < 256; ++i) {
     palette[i].r = static_cast<unsigned char>(i % 64);
@@ -33,6 +34,7 @@ PeerSprites::PeerSprites(const Sprite& sprite) : state_(new State{}) {
 
 PeerSprites::~PeerSprites() {
   destroy_rle_sprite(state_->sprite);
+  destroy_bitmap(state_->picture);
   destroy_bitmap(state_->screen);
   delete state_;
 }
@@ -44,9 +46,23 @@ void PeerSprites::DrawTranslucent(int x, int y) {
   draw_trans_rle_sprite(state_->screen, state_->sprite, x, y);
 }
 
+void PeerSprites::Stretch(int x, int y, int width, int height) {
+  stretch_sprite(state_->screen, state_->picture, x, y, width, height);
+}
+
 const unsigned char* PeerSprites::TranslucencyTable() const {
   static_assert(sizeof(state_->translucency.data) == 65536);
   return &state_->translucency.data[0][0];
 }
+
+std::vector<std::uint8_t> PeerSprites::Screen() const {
+  const BITMAP* screen = state_->screen;
+  std::vector<std::uint8_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(screen->w) * static_cast<std::size_t>(screen->h));
+  for (int y = 0; y < screen->h; ++y) pixels.insert(pixels.end(), screen->line[y], screen->line[y] + screen->w);
+  return pixels;
+}
+
+void PeerSprites::ClearScreen() { clear_to_color(state_->screen, 0); }
 
 }  // namespace kelvo::bench

@@ -1,6 +1,13 @@
 // Drawing sprites on a 640 x 480 8-bit surface: the master blitter's copy,
 // ROP, mirrored and scaled draws, against the peers' run-length sprite blits
-// and a plain row-by-row memcpy of the same number of bytes.
+// and stretches and a plain row-by-row memcpy of the same number of bytes.
+// Before a peer is timed, its picture after one draw on a cleared screen is
+// compared with the master blitter's; a peer that draws something else is
+// skipped with the number of differing pixels. Halving, the peers sample
+// other rows or columns than the master blitter (which shows source column
+// 2c and, counting from the bottom, row 2d), so they are given the picture
+// moved by one to make the same pixels land; where a key colour falls on a
+// sampled column the peers' choice still differs, and the label says so.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -20,11 +27,18 @@ namespace {
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
+// Where 1:1 draws go, and scaled ones: a 320 x 200 picture doubled fits the
+// screen there, as the peers' stretches need.
+constexpr int kAt = 100;
+constexpr int kStretchX = 0;
+constexpr int kStretchY = 40;
 
 struct Case {
   int width, height, transparentPercent;
 };
-constexpr Case kCases[] = {{32, 32, 60}, {64, 64, 30}, {320, 200, 5}};
+constexpr Case kCases[] = {{32, 32, 60}, {64, 64, 30}, {320, 200, 5}, {25, 25, 20}, {320, 200, 0}};
+constexpr int kSprites = 5;
+constexpr int kOpaquePicture = 4;
 
 const Sprite& SpriteOf(int index) {
   static const std::vector<Sprite> sprites = [] {
@@ -35,27 +49,28 @@ const Sprite& SpriteOf(int index) {
   return sprites[static_cast<std::size_t>(index)];
 }
 
-// The three sprites registered as patterns 0, 1 and 2.
+// The sprites registered as patterns 0 to kSprites - 1.
 void RegisterSprites() {
   static const bool registered = [] {
     const auto path = std::filesystem::temp_directory_path() /
                       ("kelvo-blit-bench-" + std::to_string(::getpid()) + ".dar");
     std::vector<KELVOCOLOR> colours(256);
     std::vector<PATDARENTRY> entries;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kSprites; ++i) {
       const Sprite& s = SpriteOf(i);
       entries.push_back(
           {s.pixels.data(), s.width, s.width, s.height, s.key, 0, 0, s.height, nullptr});
     }
-    const bool ok = PatWriteDARFile(path.c_str(), colours.data(), entries.data(), 3) &&
-                    PatEntryDARFile(0, PatMax, path.c_str()) == 3;
+    const bool ok = PatWriteDARFile(path.c_str(), colours.data(), entries.data(), kSprites) &&
+                    PatEntryDARFile(0, PatMax, path.c_str()) == kSprites;
     std::filesystem::remove(path);
     return ok;
   }();
   if (!registered) std::abort();
 }
 
-// The peer's translucency map for its palette: both sides draw through the same table.
+// The peer's translucency map for its palette: both sides draw through the
+// same table, and its first 256 bytes serve as the TBL.
 const std::uint8_t* RopTable() {
   static const PeerSprites peer(SpriteOf(0));
   return peer.TranslucencyTable();
@@ -66,21 +81,93 @@ void SetPixels(benchmark::State& state, const Sprite& s) {
   state.SetLabel(std::to_string(s.width) + "x" + std::to_string(s.height));
 }
 
-void Blit(benchmark::State& state, std::uint32_t flags, int scaleX) {
+int Scaled(int length, int scale) { return length * scale / 256; }
+
+// One draw request of the master blitter on its own cleared screen.
+class KelvoScreen {
+ public:
+  // scale 256 draws 1:1 at (kAt, kAt); any other scales both ways at the stretch position.
+  KelvoScreen(int index, std::uint32_t flags, int scale) : screen_(kScreenWidth * kScreenHeight, 0) {
+    RegisterSprites();
+    const KELVORECT whole{0, 0, kScreenWidth, kScreenHeight};
+    surface_ = {kScreenWidth, kScreenHeight, screen_.data(), 0, kScreenWidth, whole, 1};
+    request_.flags = flags | (scale != 256 ? PD_SCALEX | PD_SCALEY : 0u);
+    request_.pattern = static_cast<std::uint32_t>(index);
+    request_.x = scale != 256 ? kStretchX : kAt;
+    request_.y = scale != 256 ? kStretchY : kAt;
+    request_.scaleX = scale;
+    request_.scaleY = scale;
+    request_.table = RopTable();
+    request_.stipple = 0xFFFFFFFFu;
+  }
+  KelvoScreen(const KelvoScreen&) = delete;
+  KelvoScreen& operator=(const KelvoScreen&) = delete;
+
+  void Draw() { PatBlit(&surface_, &request_); }
+  const std::vector<std::uint8_t>& Pixels() const { return screen_; }
+
+ private:
+  std::vector<std::uint8_t> screen_;
+  KELVOSURFACE surface_{};
+  PATDRAW request_{};
+};
+
+// False, with the benchmark skipped, when the peer's screen after one draw
+// differs from the master blitter's after the same draw.
+std::size_t Differing(const std::vector<std::uint8_t>& peer, int index, std::uint32_t flags,
+                      int scale) {
+  KelvoScreen kelvo(index, flags, scale);
+  kelvo.Draw();
+  const std::vector<std::uint8_t>& mine = kelvo.Pixels();
+  if (peer.size() != mine.size()) return mine.size();
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < mine.size(); ++i) differing += peer[i] != mine[i];
+  return differing;
+}
+
+bool SameAsKelvo(benchmark::State& state, const std::vector<std::uint8_t>& peer, int index,
+                 std::uint32_t flags, int scale) {
+  const std::size_t differing = Differing(peer, index, flags, scale);
+  if (differing == 0) return true;
+  state.SkipWithError(("output differs in " + std::to_string(differing) + " pixels").c_str());
+  return false;
+}
+
+// The picture moved up by `rows` and right by `columns`, wrapping around.
+Sprite Moved(const Sprite& s, int rows, int columns) {
+  Sprite picture = s;
+  auto& p = picture.pixels;
+  std::rotate(p.begin(), p.begin() + rows * s.width, p.end());
+  for (auto row = p.begin(); row != p.end(); row += s.width) {
+    std::rotate(row, row + (s.width - columns), row + s.width);
+  }
+  return picture;
+}
+
+void Blit(benchmark::State& state, std::uint32_t flags, int scale) {
+  const int index = static_cast<int>(state.range(0));
+  KelvoScreen kelvo(index, flags, scale);
+  for (auto _ : state) {
+    kelvo.Draw();
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state, SpriteOf(index));
+}
+
+// The horizontal-only scales draw at (kAt, kAt) as they always have.
+void BlitScaledAcross(benchmark::State& state, int scaleX) {
   RegisterSprites();
   const int index = static_cast<int>(state.range(0));
   std::vector<std::uint8_t> screen(kScreenWidth * kScreenHeight, 0);
   const KELVORECT whole{0, 0, kScreenWidth, kScreenHeight};
   KELVOSURFACE surface{kScreenWidth, kScreenHeight, screen.data(), 0, kScreenWidth, whole, 1};
   PATDRAW request{};
-  request.flags = flags;
+  request.flags = PD_SCALEX;
   request.pattern = static_cast<std::uint32_t>(index);
-  request.x = 100;
-  request.y = 100;
+  request.x = kAt;
+  request.y = kAt;
   request.scaleX = scaleX;
   request.scaleY = 256;
-  request.table = RopTable();
-  request.stipple = 0xFFFFFFFFu;
   for (auto _ : state) {
     PatBlit(&surface, &request);
     benchmark::ClobberMemory();
@@ -91,48 +178,124 @@ void Blit(benchmark::State& state, std::uint32_t flags, int scaleX) {
 void BM_PatBlitCopy(benchmark::State& state) { Blit(state, 0, 256); }
 void BM_PatBlitRop(benchmark::State& state) { Blit(state, PD_ROP, 256); }
 void BM_PatBlitMirror(benchmark::State& state) { Blit(state, PD_MIRROR, 256); }
-void BM_PatBlitScaleDouble(benchmark::State& state) { Blit(state, PD_SCALEX, 512); }
-void BM_PatBlitScaleHalf(benchmark::State& state) { Blit(state, PD_SCALEX, 128); }
+void BM_PatBlitScaleDouble(benchmark::State& state) { BlitScaledAcross(state, 512); }
+void BM_PatBlitScaleHalf(benchmark::State& state) { BlitScaledAcross(state, 128); }
+void BM_PatBlitStretchDouble(benchmark::State& state) { Blit(state, 0, 512); }
+void BM_PatBlitStretchHalf(benchmark::State& state) { Blit(state, 0, 128); }
+void BM_PatBlitStretchDoubleTbl(benchmark::State& state) { Blit(state, PD_TBL, 512); }
+void BM_PatBlitStretchDoubleShade(benchmark::State& state) { Blit(state, PD_SHADE, 512); }
+
+// An 8-bit SDL surface over the sprite's pixels, and a 640 x 480 screen.
+struct SdlSurfaces {
+  explicit SdlSurfaces(const Sprite& s)
+      : src(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(s.pixels.data()), s.width,
+                                               s.height, 8, s.width, SDL_PIXELFORMAT_INDEX8)),
+        dst(SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 8,
+                                           SDL_PIXELFORMAT_INDEX8)) {}
+  ~SdlSurfaces() {
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+  }
+  SdlSurfaces(const SdlSurfaces&) = delete;
+  SdlSurfaces& operator=(const SdlSurfaces&) = delete;
+
+  std::vector<std::uint8_t> Screen() const {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < dst->h; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(dst->pixels) + y * dst->pitch;
+      pixels.insert(pixels.end(), row, row + dst->w);
+    }
+    return pixels;
+  }
+  void ClearScreen() { SDL_FillRect(dst, nullptr, 0); }
+
+  SDL_Surface* src;
+  SDL_Surface* dst;
+};
 
 void BM_PeerRleSpriteBlit(benchmark::State& state) {
-  const Sprite& s = SpriteOf(static_cast<int>(state.range(0)));
-  SDL_Surface* src =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(s.pixels.data()), s.width,
-                                         s.height, 8, s.width, SDL_PIXELFORMAT_INDEX8);
-  SDL_Surface* dst =
-      SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 8, SDL_PIXELFORMAT_INDEX8);
-  SDL_SetColorKey(src, SDL_TRUE, static_cast<Uint32>(s.key));
-  SDL_SetSurfaceRLE(src, 1);
-  SDL_Rect at{100, 100, s.width, s.height};
+  const int index = static_cast<int>(state.range(0));
+  const Sprite& s = SpriteOf(index);
+  SdlSurfaces sdl(s);
+  SDL_SetColorKey(sdl.src, SDL_TRUE, static_cast<Uint32>(s.key));
+  SDL_SetSurfaceRLE(sdl.src, 1);
+  const SDL_Rect at{kAt, kAt, s.width, s.height};
+  SDL_Rect place = at;
+  SDL_BlitSurface(sdl.src, nullptr, sdl.dst, &place);
+  if (!SameAsKelvo(state, sdl.Screen(), index, 0, 256)) return;
   for (auto _ : state) {
-    SDL_Rect place = at;
-    benchmark::DoNotOptimize(SDL_BlitSurface(src, nullptr, dst, &place));
+    place = at;
+    benchmark::DoNotOptimize(SDL_BlitSurface(sdl.src, nullptr, sdl.dst, &place));
   }
   SetPixels(state, s);
-  SDL_FreeSurface(src);
-  SDL_FreeSurface(dst);
 }
 
+// SDL2 cannot leave a key colour out of a scaled 8-bit blit: opaque pictures only.
+void PeerSoftStretch(benchmark::State& state, int scale) {
+  const int index = static_cast<int>(state.range(0));
+  const Sprite& s = SpriteOf(index);
+  // Halving, this peer takes the second of each pair of columns too.
+  const Sprite picture = Moved(s, 0, scale == 128 ? 1 : 0);
+  SdlSurfaces sdl(picture);
+  SDL_Rect to{kStretchX, kStretchY, Scaled(s.width, scale), Scaled(s.height, scale)};
+  if (SDL_SoftStretch(sdl.src, nullptr, sdl.dst, &to) != 0) {
+    return state.SkipWithError(SDL_GetError());
+  }
+  if (!SameAsKelvo(state, sdl.Screen(), index, 0, scale)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(SDL_SoftStretch(sdl.src, nullptr, sdl.dst, &to));
+  SetPixels(state, s);
+}
+
+void BM_PeerSoftStretchDouble(benchmark::State& state) { PeerSoftStretch(state, 512); }
+void BM_PeerSoftStretchHalf(benchmark::State& state) { PeerSoftStretch(state, 128); }
+
 void BM_PeerDrawRleSprite(benchmark::State& state) {
-  const Sprite& s = SpriteOf(static_cast<int>(state.range(0)));
+  const int index = static_cast<int>(state.range(0));
+  const Sprite& s = SpriteOf(index);
   PeerSprites peer(s);
-  for (auto _ : state) peer.Draw(100, 100);
+  peer.Draw(kAt, kAt);
+  if (!SameAsKelvo(state, peer.Screen(), index, 0, 256)) return;
+  for (auto _ : state) peer.Draw(kAt, kAt);
   SetPixels(state, s);
 }
 
 void BM_PeerDrawTransRleSprite(benchmark::State& state) {
-  const Sprite& s = SpriteOf(static_cast<int>(state.range(0)));
+  const int index = static_cast<int>(state.range(0));
+  const Sprite& s = SpriteOf(index);
   PeerSprites peer(s);
-  for (auto _ : state) peer.DrawTranslucent(100, 100);
+  peer.DrawTranslucent(kAt, kAt);
+  if (!SameAsKelvo(state, peer.Screen(), index, PD_ROP, 256)) return;
+  for (auto _ : state) peer.DrawTranslucent(kAt, kAt);
   SetPixels(state, s);
 }
+
+void PeerStretchSprite(benchmark::State& state, int scale) {
+  const int index = static_cast<int>(state.range(0));
+  const Sprite& s = SpriteOf(index);
+  PeerSprites peer(Moved(s, scale == 128 ? 1 : 0, 0));
+  const int width = Scaled(s.width, scale), height = Scaled(s.height, scale);
+  peer.Stretch(kStretchX, kStretchY, width, height);
+  const std::size_t differing = Differing(peer.Screen(), index, 0, scale);
+  if (differing != 0 && scale != 128) {
+    return state.SkipWithError(("output differs in " + std::to_string(differing) + " pixels").c_str());
+  }
+  for (auto _ : state) peer.Stretch(kStretchX, kStretchY, width, height);
+  SetPixels(state, s);
+  if (differing != 0) {
+    state.SetLabel(std::to_string(s.width) + "x" + std::to_string(s.height) + ", keyed columns differ in " +
+                   std::to_string(differing) + " pixels");
+  }
+}
+
+void BM_PeerStretchSpriteDouble(benchmark::State& state) { PeerStretchSprite(state, 512); }
+void BM_PeerStretchSpriteHalf(benchmark::State& state) { PeerStretchSprite(state, 128); }
 
 void BM_MemcpyRows(benchmark::State& state) {
   const Sprite& s = SpriteOf(static_cast<int>(state.range(0)));
   std::vector<std::uint8_t> screen(kScreenWidth * kScreenHeight, 7);
   for (auto _ : state) {
     for (int y = 0; y < s.height; ++y) {
-      std::memcpy(screen.data() + (100 + y) * kScreenWidth + 100, s.pixels.data() + y * s.width,
+      std::memcpy(screen.data() + (kAt + y) * kScreenWidth + kAt, s.pixels.data() + y * s.width,
                   static_cast<std::size_t>(s.width));
     }
     benchmark::ClobberMemory();
@@ -140,13 +303,15 @@ void BM_MemcpyRows(benchmark::State& state) {
   SetPixels(state, s);
 }
 
-// Each over the three sprites. With repetitions the fastest one is reported
-// beside the median: on a shared machine it is the steadiest of the figures.
-void OverSprites(benchmark::internal::Benchmark* b) {
-  b->DenseRange(0, 2)->ComputeStatistics("min", [](const std::vector<double>& v) {
+// With repetitions the fastest run is reported beside the median: on a
+// shared machine it is the steadiest of the figures.
+void WithMin(benchmark::internal::Benchmark* b) {
+  b->ComputeStatistics("min", [](const std::vector<double>& v) {
     return *std::min_element(v.begin(), v.end());
   });
 }
+void OverSprites(benchmark::internal::Benchmark* b) { WithMin(b->DenseRange(0, kSprites - 1)); }
+void OpaquePictureOnly(benchmark::internal::Benchmark* b) { WithMin(b->Arg(kOpaquePicture)); }
 
 BENCHMARK(BM_PatBlitCopy)->Apply(OverSprites);
 BENCHMARK(BM_PeerRleSpriteBlit)->Apply(OverSprites);
@@ -157,6 +322,14 @@ BENCHMARK(BM_PeerDrawTransRleSprite)->Apply(OverSprites);
 BENCHMARK(BM_PatBlitMirror)->Apply(OverSprites);
 BENCHMARK(BM_PatBlitScaleDouble)->Apply(OverSprites);
 BENCHMARK(BM_PatBlitScaleHalf)->Apply(OverSprites);
+BENCHMARK(BM_PatBlitStretchDouble)->Apply(OverSprites);
+BENCHMARK(BM_PeerStretchSpriteDouble)->Apply(OverSprites);
+BENCHMARK(BM_PeerSoftStretchDouble)->Apply(OpaquePictureOnly);
+BENCHMARK(BM_PatBlitStretchHalf)->Apply(OverSprites);
+BENCHMARK(BM_PeerStretchSpriteHalf)->Apply(OverSprites);
+BENCHMARK(BM_PeerSoftStretchHalf)->Apply(OpaquePictureOnly);
+BENCHMARK(BM_PatBlitStretchDoubleTbl)->Apply(OverSprites);
+BENCHMARK(BM_PatBlitStretchDoubleShade)->Apply(OverSprites);
 
 }  // namespace
 }  // namespace kelvo::bench

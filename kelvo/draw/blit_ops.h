@@ -1,10 +1,12 @@
 // The five pixel operations of the span blitters.
 //
 // An operation writes one destination column (Put), a block of columns that
-// show one source pixel (Fill), a 1:1 run of source pixels (Run) and a
-// mirrored one, the last pixel in the first column (RunReversed). Columns
-// are counted from the row's first visible column. Only where a wider store
-// gives the same bytes does an operation do more than put column by column.
+// show one source pixel (Fill), a 1:1 run of source pixels (Run), a
+// mirrored one, the last pixel in the first column (RunReversed), and a run
+// doubled across, each pixel in two columns, either way (Double,
+// DoubleReversed). Columns are counted from the row's first visible column.
+// Only where a wider store gives the same bytes does an operation do more
+// than put column by column.
 #pragma once
 
 #include <bit>
@@ -23,6 +25,9 @@ struct PerColumn {
   // keeps state from one row to the next.
   static constexpr bool Draws() { return true; }
   static void NextRow(PATSPAN&) {}
+  // True when what a row writes depends on its source row alone: every row
+  // drawn from one source row is then the same bytes in the same columns.
+  static constexpr bool kSameEveryRow = false;
 
   void Fill(std::uint8_t* row, std::int32_t k, std::int32_t n, std::uint8_t s) const {
     for (std::int32_t i = 0; i < n; ++i) Me().Put(row, k + i, s);
@@ -34,6 +39,18 @@ struct PerColumn {
                    std::int32_t n) const {
     for (std::int32_t i = 0; i < n; ++i) Me().Put(row, k + n - 1 - i, pixels[i]);
   }
+  // Horizontal doubling: column k + j shows pixels[j / 2].
+  void Double(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels,
+              std::int32_t columns) const {
+    for (std::int32_t j = 0; j < columns; ++j) Me().Put(row, k + j, pixels[j / 2]);
+  }
+  // Column k + j shows pixels[(columns - 1 - j) / 2].
+  void DoubleReversed(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels,
+                      std::int32_t columns) const {
+    for (std::int32_t j = 0; j < columns; ++j) {
+      Me().Put(row, k + j, pixels[(columns - 1 - j) / 2]);
+    }
+  }
 
  private:
   const Self& Me() const { return static_cast<const Self&>(*this); }
@@ -42,6 +59,7 @@ struct PerColumn {
 template <void (*kCopyRun)(std::uint8_t*, const std::uint8_t*, std::size_t)>
 struct CopyWith : PerColumn<CopyWith<kCopyRun>> {
   explicit CopyWith(const PATSPAN&) {}
+  static constexpr bool kSameEveryRow = true;
   static void Put(std::uint8_t* row, std::int32_t k, std::uint8_t s) { row[k] = s; }
   static void Fill(std::uint8_t* row, std::int32_t k, std::int32_t n, std::uint8_t s) {
     FillRun(row + k, s, static_cast<std::size_t>(n));
@@ -52,6 +70,14 @@ struct CopyWith : PerColumn<CopyWith<kCopyRun>> {
   static void RunReversed(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels,
                           std::int32_t n) {
     CopyRunReversed(row + k, pixels, static_cast<std::size_t>(n));
+  }
+  static void Double(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels,
+                     std::int32_t columns) {
+    DoubleRun(row + k, pixels, static_cast<std::size_t>(columns));
+  }
+  static void DoubleReversed(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels,
+                             std::int32_t columns) {
+    DoubleRunReversed(row + k, pixels, static_cast<std::size_t>(columns));
   }
 };
 using CopyOp = CopyWith<CopyRunInline>;
@@ -70,9 +96,20 @@ struct RopOp : PerColumn<RopOp> {
 
 struct TblOp : PerColumn<TblOp> {
   explicit TblOp(const PATSPAN& span) : table(span.table) {}
+  static constexpr bool kSameEveryRow = true;
   void Put(std::uint8_t* row, std::int32_t k, std::uint8_t s) const { row[k] = table[s]; }
   void Fill(std::uint8_t* row, std::int32_t k, std::int32_t n, std::uint8_t s) const {
     FillRun(row + k, table[s], static_cast<std::size_t>(n));
+  }
+  void Double(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels,
+              std::int32_t columns) const {
+    std::uint8_t* to = row + k;
+    const std::int32_t n = columns / 2;
+    for (std::int32_t i = 0; i < n; ++i) {
+      const auto pair = static_cast<std::uint16_t>(table[pixels[i]] * 0x101u);
+      std::memcpy(to + 2 * i, &pair, 2);
+    }
+    if (columns & 1) to[columns - 1] = table[pixels[n]];
   }
   const std::uint8_t* table;
 };

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kelvo/draw/run_kernels.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/runs.h"
 
@@ -68,6 +69,14 @@ struct RowWriter {
       op.Run(row, j, pixels, n);
     } else {
       op.RunReversed(row, width - j - n, pixels, n);
+    }
+  }
+  // Columns [from, to) show pixels[(column - from) / 2].
+  void Double(std::int32_t from, std::int32_t to, const std::uint8_t* pixels) const {
+    if constexpr (D == Direction::kLeftToRight) {
+      op.Double(row, from, pixels, to - from);
+    } else {
+      op.DoubleReversed(row, width - to, pixels, to - from);
     }
   }
 
@@ -149,20 +158,42 @@ struct HeldColumn {
 // Within a run a column takes the first pixel that reaches it. With the far
 // side clipped a later run may still land on the last visible column; with
 // it unclipped the row ends there, as the whole row does.
+//
+// Pixels advance at most one column each, so a run reaches every column from
+// its first pixel's to its last one's, and the walk steps over columns:
+// column c shows pixel ceil((256 c - p) / scaleX), one division per run.
 template <class Op, Direction D>
 bool ShrinkRun(const RowWriter<Op, D>& out, const std::uint8_t* pixels, std::int64_t n,
                std::int64_t& p, std::int64_t scaleX, bool farClipped, HeldColumn& held) {
-  std::int64_t last = -1;
-  for (std::int64_t i = 0; i < n; ++i, p += scaleX) {
-    const std::int64_t c = p >> 8;
-    if (c == last) continue;
-    if (c >= out.width) return true;
-    if (c != held.column) held.WriteTo(out);
-    held = {static_cast<std::int32_t>(c), pixels[i]};
-    if (c == out.width - 1 && !farClipped) return true;
-    last = c;
+  if (n <= 0) return false;
+  const std::int64_t first = p >> 8;
+  if (first >= out.width) return true;
+  if (first != held.column) held.WriteTo(out);
+  std::int64_t last = (p + (n - 1) * scaleX) >> 8;
+  const bool done = last >= out.width || (last == out.width - 1 && !farClipped);
+  last = std::min<std::int64_t>(last, out.width - 1);
+  std::int64_t i = 0;
+  if (first < last) {
+    out.Put(static_cast<std::int32_t>(first), pixels[0]);
+    // 256 c - p + scaleX - 1 for the next column c, as quotient i and remainder r.
+    const std::int64_t q = ((first + 1) << 8) - p + scaleX - 1;
+    const std::int64_t wholeStep = 256 / scaleX;
+    const std::int64_t partStep = 256 % scaleX;
+    i = q / scaleX;
+    std::int64_t r = q % scaleX;
+    for (auto c = static_cast<std::int32_t>(first + 1); c < last; ++c) {
+      out.Put(c, pixels[i]);
+      i += wholeStep;
+      r += partStep;
+      if (r >= scaleX) {
+        r -= scaleX;
+        ++i;
+      }
+    }
   }
-  return false;
+  held = {static_cast<std::int32_t>(last), pixels[i]};
+  p += n * scaleX;
+  return done;
 }
 
 template <class Op, Direction D>
@@ -176,10 +207,59 @@ bool DotRun(const RowWriter<Op, D>& out, const std::uint8_t* pixels, std::int64_
   return false;
 }
 
-// Only the run's first pixel can start before the near edge.
+// The columns a row wrote, counted from the near edge, merged where runs
+// meet; up to a limit, past which the list is marked full.
+struct WrittenColumns {
+  static constexpr int kLimit = 64;
+  void Add(std::int32_t from, std::int32_t to) {
+    if (from >= to) return;
+    if (count > 0 && spans[count - 1][1] == from) {
+      spans[count - 1][1] = to;
+    } else if (count < kLimit) {
+      spans[count][0] = from;
+      spans[count][1] = to;
+      ++count;
+    } else {
+      full = true;
+    }
+  }
+  // The same columns of another row, copied from the row that wrote them.
+  template <Direction D>
+  void CopyRow(const std::uint8_t* written, std::uint8_t* row, std::int32_t width) const {
+    for (int i = 0; i < count; ++i) {
+      const std::int32_t from = D == Direction::kLeftToRight ? spans[i][0] : width - spans[i][1];
+      const auto n = static_cast<std::size_t>(spans[i][1] - spans[i][0]);
+      CopyRunInline(row + from, written + from, n);
+    }
+  }
+  std::int32_t spans[kLimit][2];
+  int count = 0;
+  bool full = false;
+};
+
+// Only the run's first pixel can start before the near edge. Doubling,
+// positions are whole columns, so the first pixel shows one column or two.
 template <class Op, Direction D>
 bool EnlargeRun(const RowWriter<Op, D>& out, const std::uint8_t* pixels, std::int64_t n,
-                std::int64_t& p, std::int64_t scaleX) {
+                std::int64_t& p, std::int64_t scaleX, WrittenColumns* written) {
+  if (n <= 0) return false;
+  const std::int64_t end = (p + n * scaleX) >> 8;
+  const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(end, out.width));
+  if constexpr (Op::kSameEveryRow) {
+    if (written != nullptr) {
+      written->Add(static_cast<std::int32_t>(std::max<std::int64_t>(p >> 8, 0)), last);
+    }
+  }
+  if (scaleX == 512) {
+    auto first = static_cast<std::int32_t>(p >> 8);
+    if (first < 0) {
+      out.Put(0, *pixels++);
+      first = 1;
+    }
+    if (first < last) out.Double(first, last, pixels);
+    p += n * scaleX;
+    return end >= out.width;
+  }
   for (std::int64_t i = 0; i < n; ++i, p += scaleX) {
     const auto c = static_cast<std::int32_t>(std::max<std::int64_t>(p >> 8, 0));
     const std::int64_t e = (p + scaleX) >> 8;
@@ -196,7 +276,7 @@ bool EnlargeRun(const RowWriter<Op, D>& out, const std::uint8_t* pixels, std::in
 // passes the visible width, checked before the next run word is read.
 template <Step S, class Op, Direction D>
 void ScaledRow(const RowWriter<Op, D>& out, const std::uint8_t* row, std::int32_t lead,
-               bool farClipped, std::int64_t scaleX) {
+               bool farClipped, std::int64_t scaleX, WrittenColumns* written) {
   RunCursor cursor(row);
   const std::int64_t end = std::int64_t{out.width} * 256;
   std::int64_t p = -std::int64_t{lead} * 256;
@@ -218,7 +298,7 @@ void ScaledRow(const RowWriter<Op, D>& out, const std::uint8_t* row, std::int32_
     } else if constexpr (S == Step::kDot) {
       done = DotRun(out, pixels, n, p, scaleX);
     } else {
-      done = EnlargeRun(out, pixels, n, p, scaleX);
+      done = EnlargeRun(out, pixels, n, p, scaleX, written);
     }
     if (done || p >= end) break;
     cursor.Next();
@@ -242,18 +322,49 @@ RowShape ShapeOf(const PATSPAN& span) {
 }
 
 // Inlined into the row loop so that the walk's state stays in registers.
+// An enlarged row notes the columns it writes in `written` when given one.
 template <class Op, Direction D, Mapping M>
 [[gnu::always_inline]] inline void BlitRow(const Op& op, const RowShape& shape,
-                                           const std::uint8_t* src, std::uint8_t* dst) {
+                                           const std::uint8_t* src, std::uint8_t* dst,
+                                           WrittenColumns* written) {
   const RowWriter<Op, D> out{op, dst, shape.width};
   if constexpr (M == Mapping::kDirect) {
     DirectRow(out, src, shape.lead);
   } else if (shape.scaleX <= 256) {
-    ScaledRow<Step::kShrink>(out, src, shape.lead, shape.farClipped, shape.scaleX);
+    ScaledRow<Step::kShrink>(out, src, shape.lead, shape.farClipped, shape.scaleX, nullptr);
   } else if constexpr (M == Mapping::kDots) {
-    ScaledRow<Step::kDot>(out, src, shape.lead, shape.farClipped, shape.scaleX);
+    ScaledRow<Step::kDot>(out, src, shape.lead, shape.farClipped, shape.scaleX, nullptr);
   } else {
-    ScaledRow<Step::kEnlarge>(out, src, shape.lead, shape.farClipped, shape.scaleX);
+    ScaledRow<Step::kEnlarge>(out, src, shape.lead, shape.farClipped, shape.scaleX, written);
+  }
+}
+
+// An enlarged band: rows that all show one source row (srcStep 0) through an
+// operation that never reads the destination. The first row is walked and
+// the others copy the columns it wrote, unless rows overlap in memory or the
+// first row wrote more separate blocks than are noted.
+inline bool CopiesBandRows(const PATSPAN& walk, const RowShape& shape) {
+  const std::int64_t step = walk.dstStep;
+  return walk.srcStep == 0 && walk.rows > 1 && shape.scaleX > 256 &&
+         (step < 0 ? -step : step) >= shape.width;
+}
+
+template <class Op, Direction D>
+void BandRows(PATSPAN& walk, const RowShape& shape) {
+  WrittenColumns written;
+  const std::uint8_t* firstRow = nullptr;
+  for (; walk.rows > 0; --walk.rows) {
+    const Op op(walk);
+    if (op.Draws() && shape.width > 0) {
+      if (firstRow != nullptr) {
+        written.CopyRow<D>(firstRow, walk.dst, shape.width);
+      } else {
+        BlitRow<Op, D, Mapping::kScaled>(op, shape, walk.src, walk.dst, &written);
+        if (!written.full) firstRow = walk.dst;
+      }
+    }
+    Op::NextRow(walk);
+    walk.dst += walk.dstStep;
   }
 }
 
@@ -263,10 +374,17 @@ void BlitSpan(PATSPAN* span) {
   // otherwise alias the record and force its fields to be reloaded per run.
   PATSPAN walk = *span;
   const RowShape shape = ShapeOf<D>(walk);
+  if constexpr (Op::kSameEveryRow && M == Mapping::kScaled) {
+    if (CopiesBandRows(walk, shape)) {
+      BandRows<Op, D>(walk, shape);
+      *span = walk;
+      return;
+    }
+  }
   const std::uint8_t* src = walk.src;
   for (; walk.rows > 0; --walk.rows) {
     const Op op(walk);
-    if (op.Draws() && shape.width > 0) BlitRow<Op, D, M>(op, shape, src, walk.dst);
+    if (op.Draws() && shape.width > 0) BlitRow<Op, D, M>(op, shape, src, walk.dst, nullptr);
     Op::NextRow(walk);
     walk.dst += walk.dstStep;
     src += walk.srcStep;

@@ -1,5 +1,6 @@
 // Whole runs of opaque pixels at once: the inner steps of the 1:1 copy,
-// mirrored copy and ROP blitters, and the fill of an enlarged pixel's block.
+// mirrored copy and ROP blitters, the fill of an enlarged pixel's block and
+// the doubled copies.
 #pragma once
 
 #include <cstddef>
@@ -81,6 +82,77 @@ template <class Ends>
     std::memcpy(to, &v, size);
     std::memcpy(to + n - size, &v, size);
   });
+}
+
+// Horizontal doubling: to[j] = from[j / 2] for j < columns. Each block of
+// pixels is interleaved with itself; the last block overlaps what is
+// already written, so a run of any length needs no loop tail.
+[[gnu::always_inline]] inline void DoubleRun(std::uint8_t* to, const std::uint8_t* from,
+                                             std::size_t columns) {
+  const std::size_t n = columns / 2;
+  std::size_t scalar = 0;
+#ifdef __SSE2__
+  const auto block16 = [&](std::size_t i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * i), _mm_unpacklo_epi8(v, v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * i + 16), _mm_unpackhi_epi8(v, v));
+  };
+  const auto block8 = [&](std::size_t i) {
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * i), _mm_unpacklo_epi8(v, v));
+  };
+  const auto block4 = [&](std::size_t i) {
+    std::int32_t word;
+    std::memcpy(&word, from + i, 4);
+    const __m128i v = _mm_cvtsi32_si128(word);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + 2 * i), _mm_unpacklo_epi8(v, v));
+  };
+  if (n >= 16) {
+    for (std::size_t i = 0; i + 16 < n; i += 16) block16(i);
+    block16(n - 16);
+  } else if (n >= 8) {
+    block8(0);
+    block8(n - 8);
+  } else if (n >= 4) {
+    block4(0);
+    block4(n - 4);
+  } else {
+    scalar = n;
+  }
+#else
+  scalar = n;
+#endif
+  for (std::size_t i = 0; i < scalar; ++i) {
+    const auto pair = static_cast<std::uint16_t>(from[i] * 0x101u);
+    std::memcpy(to + 2 * i, &pair, 2);
+  }
+  if (columns & 1) to[columns - 1] = from[n];
+}
+
+// Mirrored doubling: to[j] = from[(columns - 1 - j) / 2]. Eight pixels at a
+// time are one byte-swapped word, then interleaved with themselves.
+[[gnu::always_inline]] inline void DoubleRunReversed(std::uint8_t* to, const std::uint8_t* from,
+                                                     std::size_t columns) {
+  const std::size_t n = columns / 2;
+  if (columns & 1) *to++ = from[n];
+  std::size_t scalar = n;
+#ifdef __SSE2__
+  const auto block8 = [&](std::size_t k) {
+    std::uint64_t word;
+    std::memcpy(&word, from + n - 8 - k, 8);
+    const __m128i v = _mm_cvtsi64_si128(static_cast<long long>(__builtin_bswap64(word)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * k), _mm_unpacklo_epi8(v, v));
+  };
+  if (n >= 8) {
+    for (std::size_t k = 0; k + 8 < n; k += 8) block8(k);
+    block8(n - 8);
+    scalar = 0;
+  }
+#endif
+  for (std::size_t k = 0; k < scalar; ++k) {
+    const auto pair = static_cast<std::uint16_t>(from[n - 1 - k] * 0x101u);
+    std::memcpy(to + 2 * k, &pair, 2);
+  }
 }
 
 #ifdef __SSE2__

@@ -22,6 +22,7 @@ namespace kelvo::testing {
 namespace {
 
 constexpr int kCases = 400;
+constexpr int kBandCases = 100;
 constexpr std::int32_t kFence = 6;  // sentinel bytes on each side of every destination row
 
 using Random = std::mt19937;
@@ -139,6 +140,9 @@ void RunCase(int number, const Tables& tables) {
   const std::int32_t x = Uniform(rng, -20, 100);
   std::uint32_t stipple = static_cast<std::uint32_t>(rng());
   if (Uniform(rng, 0, 2) == 0) stipple &= ~(0xFFu << (8 * Uniform(rng, 0, 3)));
+  // The cases after the first kCases draw every row from the first source
+  // row, as the rows of a scaled band do.
+  const bool band = number >= kCases;
 
   for (const NamedBlitter& blitter : kBlitters) {
     const std::int32_t full = MappedWidth(source.width, blitter.kind.mapping, scaleX);
@@ -163,7 +167,7 @@ void RunCase(int number, const Tables& tables) {
     span.rows = source.rows;
     span.src = source.first;
     span.dstStep = downward * pitch;
-    span.srcStep = source.step;
+    span.srcStep = band ? 0 : source.step;
     span.clipLeft = clipLeft;
     span.clipRight = clipRight;
     span.skipRows = 2;
@@ -199,7 +203,49 @@ TEST(BlitDifferential, EveryBlitterDrawsWhatTheReferenceDraws) {
     RunCase(std::atoi(only), tables);
     return;
   }
-  for (int number = 0; number < kCases && !HasFailure(); ++number) RunCase(number, tables);
+  for (int number = 0; number < kCases + kBandCases && !HasFailure(); ++number) {
+    RunCase(number, tables);
+  }
+}
+
+// A band's rows may copy what its first row wrote; a row of more separate
+// runs than that copy keeps track of must still draw every row right, each
+// over its own destination bytes.
+TEST(BlitDifferential, BandRowsWithManySeparateRunsMatchTheReference) {
+  Random rng(0xBA4D);
+  std::vector<RunSpec> runs;
+  for (int i = 0; i < 90; ++i) runs.push_back({1, {Byte(rng), Byte(rng)}});
+  const std::vector<std::uint8_t> row = EncodeRow(runs);
+  constexpr std::int32_t kSourceWidth = 270;
+  constexpr std::int32_t kRows = 3;
+  const Tables tables = RandomTables();
+  for (const NamedBlitter& blitter : kBlitters) {
+    for (const std::int32_t scaleX : {512, 700}) {
+      const std::int32_t full = MappedWidth(kSourceWidth, blitter.kind.mapping, scaleX);
+      const std::int32_t pitch = full + 2 * kFence;
+      std::vector<std::uint8_t> actual(static_cast<std::size_t>(pitch * kRows));
+      std::generate(actual.begin(), actual.end(), [&] { return Byte(rng); });
+      std::vector<std::uint8_t> expected = actual;
+      PATSPAN span{};
+      span.scaleX = scaleX;
+      span.scaleY = 512;
+      span.table = blitter.kind.op == BlitOp::kRop ? tables.rop.data() : tables.tbl.data();
+      span.width = full - 3;
+      span.rows = kRows;
+      span.src = row.data();
+      span.dstStep = pitch;
+      span.clipLeft = 3;
+      span.stipple = 0xFFFFFFFFu;
+      span.dst = expected.data() + kFence + span.clipLeft;
+      ReferenceBlit(blitter.kind, span, kSourceWidth);
+      span.dst = actual.data() + kFence + span.clipLeft;
+      blitter.blit(&span);
+      if (actual != expected) {
+        ADD_FAILURE() << blitter.name << " scaleX " << scaleX << "\n  "
+                      << FirstDifference(actual, expected, pitch);
+      }
+    }
+  }
 }
 
 TEST(BlitSpanContract, RowsZeroOrBelowChangeNothing) {

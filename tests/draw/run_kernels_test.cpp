@@ -52,6 +52,46 @@ TEST(RunKernels, CopiesCopyExactlyTheRun) {
   }
 }
 
+// The masked copy lines its stores up with the destination's cache lines
+// on long runs: every offset from a line start takes another head.
+TEST(RunKernels, MaskedCopyIsExactAtEveryDestinationOffset) {
+  if (!HasMaskedCopy()) GTEST_SKIP() << "no masked stores on this processor";
+  for (const std::size_t n : {64u, 65u, 192u, 193u, 255u, 256u, 257u, 320u, 700u}) {
+    const std::vector<std::uint8_t> source = Pixels(n, 9);
+    for (std::size_t offset = 0; offset < 64; ++offset) {
+      std::vector<std::uint8_t> bytes(n + 2 * kGuard + 64, kGuardByte);
+      auto* line = reinterpret_cast<std::uint8_t*>(
+          (reinterpret_cast<std::uintptr_t>(bytes.data()) + kGuard + 63) & ~std::uintptr_t{63});
+      CopyRunMasked(line + offset, source.data(), n);
+      ASSERT_TRUE(std::equal(source.begin(), source.end(), line + offset))
+          << "n " << n << " offset " << offset;
+      const auto first = static_cast<std::size_t>(line + offset - bytes.data());
+      for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i >= first && i < first + n) continue;
+        ASSERT_EQ(bytes[i], kGuardByte) << "n " << n << " offset " << offset << " byte " << i;
+      }
+    }
+  }
+}
+
+TEST(RunKernels, DoublingWritesEachPixelTwiceAndOnlyTheColumnsAsked) {
+  for (std::size_t columns = 0; columns <= 80; ++columns) {
+    // Exactly the pixels the columns show, so a read past them would show under the sanitizer.
+    const std::vector<std::uint8_t> source = Pixels((columns + 1) / 2, 21);
+    GuardedRow row(columns, 99);
+    DoubleRun(row.run(), source.data(), columns);
+    GuardedRow mirrored(columns, 99);
+    DoubleRunReversed(mirrored.run(), source.data(), columns);
+    for (std::size_t j = 0; j < columns; ++j) {
+      ASSERT_EQ(row.run()[j], source[j / 2]) << "columns " << columns << " column " << j;
+      ASSERT_EQ(mirrored.run()[j], source[(columns - 1 - j) / 2])
+          << "mirrored, columns " << columns << " column " << j;
+    }
+    row.ExpectGuardsUntouched(columns);
+    mirrored.ExpectGuardsUntouched(columns);
+  }
+}
+
 TEST(RunKernels, MirroredCopyReversesExactlyTheRun) {
   for (std::size_t n = 0; n <= 70; ++n) {
     const std::vector<std::uint8_t> source = Pixels(n, 5);
