@@ -167,7 +167,8 @@ std::vector<std::int32_t> ParseIntegerList(std::string_view text, std::string_vi
   if (parts.size() != fields.size()) {
     std::string shape;
     for (const std::string_view field : fields) {
-      shape += (shape.empty() ? "" : ",") + std::string(field);
+      if (!shape.empty()) shape += ',';
+      shape += field;
     }
     throw UsageError(std::string(option) + " must be " + shape + ", not " + Quoted(text));
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -88,11 +89,11 @@ class FullScreenTest : public ContextTest {
   static std::vector<uint8_t> SurfaceBytes(KELVODISPLAYSURFACE surface, int width, int height) {
     const auto& ops = *KelvoDirectDraw->operations;
     platform::DisplayLockedPixels locked{};
-    std::vector<uint8_t> bytes;
-    if (ops.lock(surface, &locked) != platform::DisplayResult::Ok) return bytes;
+    if (ops.lock(surface, &locked) != platform::DisplayResult::Ok) return {};
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
-      const uint8_t* row = locked.pixels + y * locked.pitch;
-      bytes.insert(bytes.end(), row, row + width);
+      std::memcpy(bytes.data() + static_cast<std::size_t>(y) * width, locked.pixels + y * locked.pitch,
+                  static_cast<std::size_t>(width));
     }
     ops.unlock(surface);
     return bytes;
