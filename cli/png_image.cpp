@@ -39,12 +39,6 @@ Outcome ReadHeader(PngReadStructs& png, PngMemoryInput* input, IndexedImage* ima
   return png_get_rowbytes(png.png, png.info) == width ? Outcome::Read : Outcome::Damaged;
 }
 
-Outcome ReadRows(PngReadStructs& png, png_bytepp rows) {
-  if (setjmp(png_jmpbuf(png.png))) return Outcome::Damaged;
-  png_read_image(png.png, rows);
-  return Outcome::Read;
-}
-
 }  // namespace
 
 ImageResult ReadPngImage(std::span<const std::uint8_t> bytes) {
@@ -54,12 +48,10 @@ ImageResult ReadPngImage(std::span<const std::uint8_t> bytes) {
   IndexedImage image;
   Outcome outcome = ReadHeader(png, &input, &image);
   if (outcome == Outcome::Read) {
-    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-      rows[y] = image.pixels.data() + y * static_cast<std::size_t>(image.width);
-    }
-    outcome = ReadRows(png, rows.data());
+    const auto width = static_cast<std::size_t>(image.width);
+    const auto height = static_cast<std::size_t>(image.height);
+    image.pixels.resize(width * height);
+    outcome = ReadPngRows(png, image.pixels.data(), width, height) ? Outcome::Read : Outcome::Damaged;
   }
   switch (outcome) {
     case Outcome::Read:

@@ -1,5 +1,7 @@
 #include "cli/png_reading.h"
 
+#include <vector>
+
 #include <cstring>
 
 namespace kelvo::cli {
@@ -48,6 +50,14 @@ bool ReadIndexedHeader(PngReadStructs& png, PngMemoryInput* input) {
   png_read_info(png.png, png.info);
   return png_get_color_type(png.png, png.info) == PNG_COLOR_TYPE_PALETTE &&
          png_get_valid(png.png, png.info, PNG_INFO_PLTE);
+}
+
+bool ReadPngRows(PngReadStructs& png, std::uint8_t* pixels, std::size_t rowBytes, std::size_t height) {
+  std::vector<png_bytep> rows(height);
+  for (std::size_t y = 0; y < height; ++y) rows[y] = pixels + y * rowBytes;
+  if (setjmp(png_jmpbuf(png.png))) return false;
+  png_read_image(png.png, rows.data());
+  return true;
 }
 
 }  // namespace kelvo::cli

@@ -39,6 +39,11 @@ class PngReadStructs {
 // leaves through it.
 bool ReadIndexedHeader(PngReadStructs& png, PngMemoryInput* input);
 
+// Decodes the image into `height` rows of `rowBytes` bytes from `pixels`,
+// after the header has been read and the transformations set; false when
+// libpng finds the data damaged.
+bool ReadPngRows(PngReadStructs& png, std::uint8_t* pixels, std::size_t rowBytes, std::size_t height);
+
 // The PLTE as colour-table entries (reserved 0), padded with black to 256.
 std::array<KELVOCOLOR, 256> PaletteOf(png_structp png, png_infop info);
 

@@ -37,12 +37,6 @@ Outcome ReadHeader(PngReadStructs& png, PngMemoryInput* input, TrueColourImage* 
                                                                        : Outcome::Damaged;
 }
 
-Outcome ReadRows(PngReadStructs& png, png_bytepp rows) {
-  if (setjmp(png_jmpbuf(png.png))) return Outcome::Damaged;
-  png_read_image(png.png, rows);
-  return Outcome::Read;
-}
-
 }  // namespace
 
 TrueColourResult ReadTrueColourPng(std::span<const std::uint8_t> bytes) {
@@ -53,12 +47,12 @@ TrueColourResult ReadTrueColourPng(std::span<const std::uint8_t> bytes) {
   Outcome outcome = ReadHeader(png, &input, &image);
   if (outcome == Outcome::Read) {
     const auto width = static_cast<std::size_t>(image.width);
-    image.pixels.resize(width * static_cast<std::size_t>(image.height));
-    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-      rows[y] = reinterpret_cast<png_bytep>(image.pixels.data() + y * width);
-    }
-    outcome = ReadRows(png, rows.data());
+    const auto height = static_cast<std::size_t>(image.height);
+    image.pixels.resize(width * height);
+    outcome = ReadPngRows(png, reinterpret_cast<std::uint8_t*>(image.pixels.data()), width * sizeof(Rgba),
+                          height)
+                  ? Outcome::Read
+                  : Outcome::Damaged;
   }
   switch (outcome) {
     case Outcome::Read:

@@ -89,6 +89,21 @@ DisplayResult Admit(const Surface* destination, const Surface* source, const Box
   return DisplayResult::Ok;
 }
 
+struct CopyParties {
+  Surface* destination;
+  Surface* source;
+  Box from;  // the whole source for a null rectangle
+  DisplayResult admitted;
+};
+
+CopyParties PartiesOf(State& state, KELVODISPLAYSURFACE destinationHandle,
+                      KELVODISPLAYSURFACE sourceHandle, const KELVORECT* from) {
+  Surface* destination = Find(state.surfaces, destinationHandle);
+  Surface* source = Find(state.surfaces, sourceHandle);
+  const Box fromBox = source ? BoxOr(from, *source) : Box{};
+  return {destination, source, fromBox, Admit(destination, source, fromBox)};
+}
+
 // A copy within one surface reads a snapshot, so overlapping rectangles
 // see the pixels as they were.
 DisplayResult CopyChecked(Surface& destination, const Box& to, const Box& area,
@@ -134,12 +149,11 @@ DisplayResult Copy(KELVODISPLAYSURFACE destinationHandle, const KELVORECT* to,
                    KELVODISPLAYSURFACE sourceHandle, const KELVORECT* from, DisplayCopy how) {
   Call call(DisplayCall::Copy);
   if (call.injected) return *call.injected;
-  Surface* destination = Find(call.state.surfaces, destinationHandle);
-  Surface* source = Find(call.state.surfaces, sourceHandle);
-  const Box fromBox = source ? BoxOr(from, *source) : Box{};
-  if (DisplayResult admitted = Admit(destination, source, fromBox); admitted != DisplayResult::Ok) {
-    return admitted;
-  }
+  const CopyParties parties = PartiesOf(call.state, destinationHandle, sourceHandle, from);
+  if (parties.admitted != DisplayResult::Ok) return parties.admitted;
+  Surface* destination = parties.destination;
+  Surface* source = parties.source;
+  const Box fromBox = parties.from;
   const Box toBox = BoxOr(to, *destination);
   if (toBox.Empty()) return DisplayResult::Failed;
   const DisplayResult result =
@@ -153,12 +167,11 @@ DisplayResult CopyFast(KELVODISPLAYSURFACE destinationHandle, int x, int y,
                        KELVODISPLAYSURFACE sourceHandle, const KELVORECT* from, DisplayCopy how) {
   Call call(DisplayCall::CopyFast);
   if (call.injected) return *call.injected;
-  Surface* destination = Find(call.state.surfaces, destinationHandle);
-  Surface* source = Find(call.state.surfaces, sourceHandle);
-  const Box fromBox = source ? BoxOr(from, *source) : Box{};
-  if (DisplayResult admitted = Admit(destination, source, fromBox); admitted != DisplayResult::Ok) {
-    return admitted;
-  }
+  const CopyParties parties = PartiesOf(call.state, destinationHandle, sourceHandle, from);
+  if (parties.admitted != DisplayResult::Ok) return parties.admitted;
+  Surface* destination = parties.destination;
+  Surface* source = parties.source;
+  const Box fromBox = parties.from;
   const Box toBox{x, y, x + fromBox.Width(), y + fromBox.Height()};
   if (!toBox.Inside(Whole(*destination))) return DisplayResult::Failed;
   const DisplayResult result = CopyChecked(*destination, toBox, toBox, *source, fromBox, how);
