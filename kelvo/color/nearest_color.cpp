@@ -22,9 +22,11 @@ int Bucket(std::int32_t red) { return std::clamp(red, 0, 256); }
 }  // namespace
 
 SearchTables TablesOf(const RedIndex& index) {
-  return {index.red.data(),   index.green.data(),
-          index.blue.data(),  index.index.data(),
-          index.startWide.data() + RedIndex::kWideBias, RedIndex::kListed};
+  return {{index.red.data(), index.green.data(), index.blue.data()},
+          {index.narrowRed.data(), index.narrowGreen.data(), index.narrowBlue.data()},
+          index.index.data(),
+          index.startWide.data() + RedIndex::kWideBias,
+          RedIndex::kListed};
 }
 
 std::uint8_t FindNearest(const RedIndex& index, const KELVOCOLOR* palette, Target target,

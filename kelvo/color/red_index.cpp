@@ -29,6 +29,9 @@ RedIndex::RedIndex(const KELVOCOLOR* palette) {
     red[pos] = c.red;
     green[pos] = c.green;
     blue[pos] = c.blue;
+    narrowRed[pos] = c.red;
+    narrowGreen[pos] = c.green;
+    narrowBlue[pos] = c.blue;
     index[pos] = static_cast<std::uint8_t>(i);
   }
 }

@@ -13,8 +13,10 @@ namespace kelvo::color {
 struct RedIndex {
   static constexpr int kListed = 252;
   // Room past the last listed entry so that vector loads of a full block
-  // starting at any listed position stay inside the arrays.
+  // (32 wide or 64 narrow lanes) starting at any listed position stay
+  // inside the arrays.
   static constexpr int kPadded = 256 + 32;
+  static constexpr int kNarrowPadded = 256 + 64;
 
   explicit RedIndex(const KELVOCOLOR* palette);
 
@@ -22,6 +24,10 @@ struct RedIndex {
   alignas(64) std::array<std::int16_t, kPadded> red{};
   alignas(64) std::array<std::int16_t, kPadded> green{};
   alignas(64) std::array<std::int16_t, kPadded> blue{};
+  // The same channels as bytes, for searches whose sums stay below 256.
+  alignas(64) std::array<std::uint8_t, kNarrowPadded> narrowRed{};
+  alignas(64) std::array<std::uint8_t, kNarrowPadded> narrowGreen{};
+  alignas(64) std::array<std::uint8_t, kNarrowPadded> narrowBlue{};
   std::array<std::uint8_t, kPadded> index{};
   // start[r]: list position of the first listed entry with red >= r; start[256] = kListed.
   std::array<std::int16_t, 257> start{};

@@ -8,6 +8,9 @@
 //
 // Lane arithmetic is 16-bit without the wrap-around of the one-at-a-time
 // search, so callers hand in only targets inside 0..255, where nothing wraps.
+// A search whose start candidate's sum is below 256 runs on byte lanes,
+// twice as many per block: byte sums saturate at 255, which still compares
+// right against a best sum that low, and the best sum only falls.
 //
 // This header is included by one file per instruction set, each compiled for
 // that set, so it uses nothing but its own code and the intrinsics passed in
@@ -21,11 +24,17 @@
 
 namespace kelvo::color {
 
+template <class Element>
+struct ChannelArrays {
+  const Element* red;
+  const Element* green;
+  const Element* blue;
+};
+
 // Views of the red index's arrays (see RedIndex).
 struct SearchTables {
-  const std::int16_t* red;
-  const std::int16_t* green;
-  const std::int16_t* blue;
+  ChannelArrays<std::int16_t> wide;
+  ChannelArrays<std::uint8_t> narrow;
   const std::uint8_t* index;
   const std::int16_t* startAt;  // startAt[r] for r in -256..511
   int listed;
@@ -43,12 +52,23 @@ struct SearchKernel {
   static int Max(int a, int b) { return a > b ? a : b; }
   static int Min(int a, int b) { return a < b ? a : b; }
 
+  using Element = typename Lanes::Element;
+  using Mask = typename Lanes::Mask;
+
   // Mask bits of lanes 0..lane, and of lanes lane..kWidth - 1.
-  static unsigned LanesUpTo(int lane) {
+  static Mask LanesUpTo(int lane) {
     const int bits = Lanes::kBitsPerLane * (Min(lane, Lanes::kWidth - 1) + 1);
-    return static_cast<unsigned>((std::uint64_t{1} << bits) - 1);
+    return bits == 64 ? ~Mask{0} : static_cast<Mask>((std::uint64_t{1} << bits) - 1);
   }
-  static unsigned LanesFrom(int lane) { return ~0u << (Lanes::kBitsPerLane * lane); }
+  static Mask LanesFrom(int lane) { return ~Mask{0} << (Lanes::kBitsPerLane * lane); }
+
+  static const ChannelArrays<Element>& ChannelsOf(const SearchTables& t) {
+    if constexpr (sizeof(Element) == 1) {
+      return t.narrow;
+    } else {
+      return t.wide;
+    }
+  }
 
   static std::uint8_t Search(const SearchTables& t, const KELVOCOLOR* palette, Target target,
                              std::uint8_t startCandidate) {
@@ -67,18 +87,18 @@ struct SearchKernel {
     const auto blue = Lanes::Splat(target.blue);
     auto boundLanes = Lanes::Splat(bound);
     auto sumLanes = Lanes::Splat(bestSum);
-    alignas(64) std::int16_t sums[Lanes::kWidth];
-    alignas(64) std::int16_t farthest[Lanes::kWidth];
+    const ChannelArrays<Element>& channels = ChannelsOf(t);
+    alignas(64) Element sums[Lanes::kWidth];
+    alignas(64) Element farthest[Lanes::kWidth];
     while (pos <= last) {
       // One block's differences serve every state change inside it.
       const int base = pos;
-      const auto dRed = Lanes::AbsDiff(Lanes::Load(t.red + base), red);
-      const auto dGreen = Lanes::AbsDiff(Lanes::Load(t.green + base), green);
-      const auto dBlue = Lanes::AbsDiff(Lanes::Load(t.blue + base), blue);
+      const auto dRed = Lanes::AbsDiff(Lanes::Load(channels.red + base), red);
+      const auto dGreen = Lanes::AbsDiff(Lanes::Load(channels.green + base), green);
+      const auto dBlue = Lanes::AbsDiff(Lanes::Load(channels.blue + base), blue);
       const auto sum = Lanes::Add(Lanes::Add(dRed, dGreen), dBlue);
       const auto nearer = Lanes::Max(dGreen, dBlue);
-      unsigned passed =
-          Lanes::Passing(nearer, sum, boundLanes, sumLanes) & LanesUpTo(last - base);
+      Mask passed = Lanes::Passing(nearer, sum, boundLanes, sumLanes) & LanesUpTo(last - base);
       pos = base + Lanes::kWidth;
       if (passed == 0) continue;
       Lanes::Store(sums, sum);
@@ -102,26 +122,28 @@ struct SearchKernel {
     }
     return bestPos < 0 ? startCandidate : t.index[bestPos];
   }
-
-  static void SearchMany(const SearchTables& t, const KELVOCOLOR* palette,
-                         const Target* targets, const std::uint8_t* starts,
-                         std::uint8_t* results, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      results[i] = Search(t, palette, targets[i], starts[i]);
-    }
-  }
 };
 
-// One entry per instruction set.
-void SearchManySse2(const SearchTables& t, const KELVOCOLOR* palette,
-                    const Target* targets, const std::uint8_t* starts,
-                    std::uint8_t* results, std::size_t count);
-void SearchManyAvx2(const SearchTables& t, const KELVOCOLOR* palette,
-                    const Target* targets, const std::uint8_t* starts,
-                    std::uint8_t* results, std::size_t count);
-void SearchManyAvx512(const SearchTables& t, const KELVOCOLOR* palette,
-                      const Target* targets, const std::uint8_t* starts,
-                      std::uint8_t* results, std::size_t count);
+template <class WideLanes, class NarrowLanes>
+void SearchManyOn(const SearchTables& t, const KELVOCOLOR* palette, const Target* targets,
+                  const std::uint8_t* starts, std::uint8_t* results, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const KELVOCOLOR& first = palette[starts[i]];
+    const Target& target = targets[i];
+    const int firstSum = SearchKernel<WideLanes>::Abs(first.red - target.red) +
+                         SearchKernel<WideLanes>::Abs(first.green - target.green) +
+                         SearchKernel<WideLanes>::Abs(first.blue - target.blue);
+    results[i] = firstSum < 256 ? SearchKernel<NarrowLanes>::Search(t, palette, target, starts[i])
+                                : SearchKernel<WideLanes>::Search(t, palette, target, starts[i]);
+  }
+}
 
+// One entry per instruction set.
+void SearchManySse2(const SearchTables& t, const KELVOCOLOR* palette, const Target* targets,
+                    const std::uint8_t* starts, std::uint8_t* results, std::size_t count);
+void SearchManyAvx2(const SearchTables& t, const KELVOCOLOR* palette, const Target* targets,
+                    const std::uint8_t* starts, std::uint8_t* results, std::size_t count);
+void SearchManyAvx512(const SearchTables& t, const KELVOCOLOR* palette, const Target* targets,
+                      const std::uint8_t* starts, std::uint8_t* results, std::size_t count);
 
 }  // namespace kelvo::color

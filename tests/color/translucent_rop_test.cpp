@@ -21,6 +21,15 @@ Table Translucent(const Palette& palette, int opacity) {
   return table;
 }
 
+// Entries 200 to 255 repeat earlier colours, and 254 repeats 251 as well, so
+// whole rows and columns share their searches.
+Palette WithRepeatedColours(std::uint32_t seed) {
+  Palette palette = testing::RandomPalette(seed);
+  for (int i = 200; i < 256; ++i) palette[i] = palette[(i * 7) % 200];
+  palette[254] = palette[251];
+  return palette;
+}
+
 TEST(TranslucentRopTest, PureOpacitiesNeedNoSearch) {
   const Palette palette = testing::RandomPalette(3);
   const Table opaque = Translucent(palette, 100);
@@ -58,8 +67,9 @@ TEST(TranslucentRopTest, MixTruncatesTowardZero) {
 }
 
 TEST(TranslucentRopTest, EqualsTheStepByStepSearchOnEveryPair) {
-  for (std::uint32_t seed : {1u, 2u, 3u}) {
-    const Palette palette = seed == 3 ? testing::CubePalette()
+  for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+    const Palette palette = seed == 4   ? WithRepeatedColours(seed)
+                            : seed == 3 ? testing::CubePalette()
                             : seed == 2 ? testing::CoarsePalette(seed)
                                         : testing::RandomPalette(seed);
     const testing::ReferenceSearch reference(palette.data());
@@ -80,12 +90,16 @@ TEST(TranslucentRopTest, EqualsTheStepByStepSearchOnEveryPair) {
 }
 
 TEST(TranslucentRopTest, RowRangeLimitsTheRowsBuilt) {
-  const Palette palette = testing::RandomPalette(9);
-  Table t(kRopSize, 0xAA);
-  TranslucentRop(palette.data(), t.data(), 250, 255, 40);
-  const Table full = Translucent(palette, 40);
-  for (std::size_t i = 0; i < kRopSize; ++i) {
-    ASSERT_EQ(t[i], i >= RopIndex(250, 0) ? full[i] : 0xAA) << i;
+  // The rows built repeat colours of rows outside the range, and two of them
+  // repeat each other.
+  const Palette palette = WithRepeatedColours(9);
+  for (int opacity : {40, 50}) {
+    Table t(kRopSize, 0xAA);
+    TranslucentRop(palette.data(), t.data(), 250, 255, opacity);
+    const Table full = Translucent(palette, opacity);
+    for (std::size_t i = 0; i < kRopSize; ++i) {
+      ASSERT_EQ(t[i], i >= RopIndex(250, 0) ? full[i] : 0xAA) << "opacity " << opacity << " " << i;
+    }
   }
 }
 
