@@ -41,8 +41,9 @@ PeerSprites::~PeerSprites() {
 
 void PeerSprites::Draw(int x, int y) { draw_rle_sprite(state_->screen, state_->sprite, x, y); }
 
-void PeerSprites::DrawTranslucent(int x, int y) {
-  color_map = &state_->translucency;
+void PeerSprites::DrawTranslucent(int x, int y, const unsigned char* table) {
+  static_assert(sizeof(COLOR_MAP) == 65536);
+  color_map = reinterpret_cast<COLOR_MAP*>(const_cast<unsigned char*>(table));
   draw_trans_rle_sprite(state_->screen, state_->sprite, x, y);
 }
 

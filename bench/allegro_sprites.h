@@ -19,7 +19,8 @@ class PeerSprites {
   PeerSprites& operator=(const PeerSprites&) = delete;
 
   void Draw(int x, int y);
-  void DrawTranslucent(int x, int y);
+  // Through a 65536-byte table laid out as TranslucencyTable's.
+  void DrawTranslucent(int x, int y, const unsigned char* table);
   // The sprite bitmap scaled to width x height, its key colour left out.
   void Stretch(int x, int y, int width, int height);
   // The translucency map as a 65536-byte table, source pixel times 256 plus

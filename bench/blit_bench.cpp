@@ -69,11 +69,28 @@ void RegisterSprites() {
   if (!registered) std::abort();
 }
 
-// The peer's translucency map for its palette: both sides draw through the
-// same table, and its first 256 bytes serve as the TBL.
-const std::uint8_t* RopTable() {
-  static const PeerSprites peer(SpriteOf(0));
-  return peer.TranslucencyTable();
+// Where the ROP table starts, in bytes from a 64-byte cache line. The
+// sprites' neighbouring pixels lie a fixed 7 table rows apart, so a table
+// starting a line sends their lookups into few cache sets, and one half a
+// line in spreads them; drawn through tables from the heap, either happens.
+constexpr int kLineStart = 0;
+constexpr int kMidLine = 32;
+
+// The peer's translucency map for its palette, copied to the placement
+// asked for: both sides draw through the same bytes at the same address,
+// and the first 256 serve as the TBL.
+const std::uint8_t* RopTable(int placement = kLineStart) {
+  struct alignas(64) PlacedTables {
+    PlacedTables() {
+      const PeerSprites peer(SpriteOf(0));
+      for (int p : {kLineStart, kMidLine}) std::memcpy(At(p), peer.TranslucencyTable(), 65536);
+    }
+    std::uint8_t* At(int p) { return (p == kMidLine ? midLine : lineStart) + p; }
+    std::uint8_t lineStart[65536 + 64];
+    std::uint8_t midLine[65536 + 64];
+  };
+  static PlacedTables tables;
+  return tables.At(placement);
 }
 
 void SetPixels(benchmark::State& state, const Sprite& s) {
@@ -87,7 +104,8 @@ int Scaled(int length, int scale) { return length * scale / 256; }
 class KelvoScreen {
  public:
   // scale 256 draws 1:1 at (kAt, kAt); any other scales both ways at the stretch position.
-  KelvoScreen(int index, std::uint32_t flags, int scale) : screen_(kScreenWidth * kScreenHeight, 0) {
+  KelvoScreen(int index, std::uint32_t flags, int scale, int placement = kLineStart)
+      : screen_(kScreenWidth * kScreenHeight, 0) {
     RegisterSprites();
     const KELVORECT whole{0, 0, kScreenWidth, kScreenHeight};
     surface_ = {kScreenWidth, kScreenHeight, screen_.data(), 0, kScreenWidth, whole, 1};
@@ -97,7 +115,7 @@ class KelvoScreen {
     request_.y = scale != 256 ? kStretchY : kAt;
     request_.scaleX = scale;
     request_.scaleY = scale;
-    request_.table = RopTable();
+    request_.table = RopTable(placement);
     request_.stipple = 0xFFFFFFFFu;
   }
   KelvoScreen(const KelvoScreen&) = delete;
@@ -144,9 +162,9 @@ Sprite Moved(const Sprite& s, int rows, int columns) {
   return picture;
 }
 
-void Blit(benchmark::State& state, std::uint32_t flags, int scale) {
+void Blit(benchmark::State& state, std::uint32_t flags, int scale, int placement = kLineStart) {
   const int index = static_cast<int>(state.range(0));
-  KelvoScreen kelvo(index, flags, scale);
+  KelvoScreen kelvo(index, flags, scale, placement);
   for (auto _ : state) {
     kelvo.Draw();
     benchmark::ClobberMemory();
@@ -176,7 +194,9 @@ void BlitScaledAcross(benchmark::State& state, int scaleX) {
 }
 
 void BM_PatBlitCopy(benchmark::State& state) { Blit(state, 0, 256); }
-void BM_PatBlitRop(benchmark::State& state) { Blit(state, PD_ROP, 256); }
+void BM_PatBlitRop(benchmark::State& state) {
+  Blit(state, PD_ROP, 256, static_cast<int>(state.range(1)));
+}
 void BM_PatBlitMirror(benchmark::State& state) { Blit(state, PD_MIRROR, 256); }
 void BM_PatBlitScaleDouble(benchmark::State& state) { BlitScaledAcross(state, 512); }
 void BM_PatBlitScaleHalf(benchmark::State& state) { BlitScaledAcross(state, 128); }
@@ -262,10 +282,11 @@ void BM_PeerDrawRleSprite(benchmark::State& state) {
 void BM_PeerDrawTransRleSprite(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
   const Sprite& s = SpriteOf(index);
+  const std::uint8_t* table = RopTable(static_cast<int>(state.range(1)));
   PeerSprites peer(s);
-  peer.DrawTranslucent(kAt, kAt);
+  peer.DrawTranslucent(kAt, kAt, table);
   if (!SameAsKelvo(state, peer.Screen(), index, PD_ROP, 256)) return;
-  for (auto _ : state) peer.DrawTranslucent(kAt, kAt);
+  for (auto _ : state) peer.DrawTranslucent(kAt, kAt, table);
   SetPixels(state, s);
 }
 
@@ -312,13 +333,17 @@ void WithMin(benchmark::internal::Benchmark* b) {
 }
 void OverSprites(benchmark::internal::Benchmark* b) { WithMin(b->DenseRange(0, kSprites - 1)); }
 void OpaquePictureOnly(benchmark::internal::Benchmark* b) { WithMin(b->Arg(kOpaquePicture)); }
+void OverSpritesAndTablePlacements(benchmark::internal::Benchmark* b) {
+  WithMin(b->ArgsProduct({benchmark::CreateDenseRange(0, kSprites - 1, 1), {kLineStart, kMidLine}})
+              ->ArgNames({"sprite", "table"}));
+}
 
 BENCHMARK(BM_PatBlitCopy)->Apply(OverSprites);
 BENCHMARK(BM_PeerRleSpriteBlit)->Apply(OverSprites);
 BENCHMARK(BM_PeerDrawRleSprite)->Apply(OverSprites);
 BENCHMARK(BM_MemcpyRows)->Apply(OverSprites);
-BENCHMARK(BM_PatBlitRop)->Apply(OverSprites);
-BENCHMARK(BM_PeerDrawTransRleSprite)->Apply(OverSprites);
+BENCHMARK(BM_PatBlitRop)->Apply(OverSpritesAndTablePlacements);
+BENCHMARK(BM_PeerDrawTransRleSprite)->Apply(OverSpritesAndTablePlacements);
 BENCHMARK(BM_PatBlitMirror)->Apply(OverSprites);
 BENCHMARK(BM_PatBlitScaleDouble)->Apply(OverSprites);
 BENCHMARK(BM_PatBlitScaleHalf)->Apply(OverSprites);
