@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "kelvo/draw/run_kernels.h"
 #include "kelvo/kelvo.h"
@@ -162,10 +163,16 @@ struct HeldColumn {
 // Pixels advance at most one column each, so a run reaches every column from
 // its first pixel's to its last one's, and the walk steps over columns:
 // column c shows pixel ceil((256 c - p) / scaleX), one division per run.
-template <class Op, Direction D>
-bool ShrinkRun(const RowWriter<Op, D>& out, const std::uint8_t* pixels, std::int64_t n,
-               std::int64_t& p, std::int64_t scaleX, bool farClipped, HeldColumn& held) {
+//
+// The scale is a number, or for halving a compile-time constant, which turns
+// the divisions into shifts and the column step into a fixed stride.
+template <class Op, Direction D, class Scale>
+bool ShrinkRun(const RowWriter<Op, D>& writer, const std::uint8_t* pixels, std::int64_t n,
+               std::int64_t& p, Scale scale, bool farClipped, HeldColumn& held) {
   if (n <= 0) return false;
+  const std::int64_t scaleX = scale;
+  // A local copy keeps the row pointer in a register across the stores.
+  const RowWriter<Op, D> out = writer;
   const std::int64_t first = p >> 8;
   if (first >= out.width) return true;
   if (first != held.column) held.WriteTo(out);
@@ -294,7 +301,10 @@ void ScaledRow(const RowWriter<Op, D>& out, const std::uint8_t* row, std::int32_
     }
     bool done = false;
     if constexpr (S == Step::kShrink) {
-      done = ShrinkRun(out, pixels, n, p, scaleX, farClipped, held);
+      done = scaleX == 128
+                 ? ShrinkRun(out, pixels, n, p, std::integral_constant<std::int64_t, 128>{},
+                             farClipped, held)
+                 : ShrinkRun(out, pixels, n, p, scaleX, farClipped, held);
     } else if constexpr (S == Step::kDot) {
       done = DotRun(out, pixels, n, p, scaleX);
     } else {

@@ -77,6 +77,13 @@ bool StartsItsBand(std::int64_t d, std::int32_t sy) {
 void ScaleRows(Placement& p, bool dotsOnly) {
   const std::int32_t rows = p.span.rows;
   const std::int64_t skip = p.span.skipRows;
+  if (p.sy < 256 && 256 % p.sy == 0) {
+    // Shrunk by a whole factor, row d shows source row d times it: the rows
+    // are evenly spaced in the source, and one call walks them all.
+    p.span.srcStep = 256 / p.sy * p.pitch;
+    if (rows > 0) Call(p, ScaledSourceRow(skip, p.sy), rows);
+    return;
+  }
   p.span.srcStep = 0;
   for (std::int32_t i = 0; i < rows;) {
     const std::int64_t d = skip + i;

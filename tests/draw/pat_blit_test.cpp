@@ -150,6 +150,37 @@ TEST_F(PatBlitTest, DotRowsDrawEveryOtherRowWhenDoubled) {
   }
 }
 
+TEST_F(PatBlitTest, ShrunkRowsShowEveryNthSourceRowFromTheStartingSide) {
+  struct Case {
+    const char* name;
+    std::uint32_t flags;
+    std::int32_t scaleY;
+    int clipBottom;
+    std::vector<int> shown;  // destination rows from the top; 0 left alone
+  };
+  const Case cases[] = {
+      {"halved upright", 0, 128, 8, {2, 4, 6, 8}},
+      {"halved flipped", PD_FLIP, 128, 8, {8, 6, 4, 2}},
+      {"quartered upright", 0, 64, 8, {4, 8, 0, 0}},
+      {"quartered flipped", PD_FLIP, 64, 8, {8, 4, 0, 0}},
+      {"halved with the bottom row clipped", 0, 128, 3, {2, 4, 6, 0}},
+      {"halved flipped with the bottom row clipped", PD_FLIP, 128, 3, {8, 6, 4, 0}},
+      {"by 200 of 256 upright", 0, 200, 8, {2, 3, 5, 6, 7, 8}},
+  };
+  Register({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}});
+  for (const Case& c : cases) {
+    Canvas canvas(2, 8, 5);
+    PATDRAW r = Request(c.flags | PD_SCALEY, 0, 0);
+    r.scaleY = c.scaleY;
+    Draw(canvas, r, {0, 0, 2, c.clipBottom});
+    for (std::size_t y = 0; y < c.shown.size(); ++y) {
+      if (c.shown[y] != 0) {
+        EXPECT_EQ(canvas.At(1, static_cast<int>(y)), c.shown[y]) << c.name << " row " << y;
+      }
+    }
+  }
+}
+
 TEST_F(PatBlitTest, NegativeWavePeriodAlternatesTheAmplitude) {
   Register(Rows(4, std::vector<int>(4, 9)));
   Canvas canvas(20, 4, 6);
