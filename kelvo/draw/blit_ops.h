@@ -2,9 +2,10 @@
 //
 // An operation writes one destination column (Put), a block of columns that
 // show one source pixel (Fill), a 1:1 run of source pixels (Run), a
-// mirrored one, the last pixel in the first column (RunReversed), and a run
+// mirrored one, the last pixel in the first column (RunReversed), a run
 // doubled across, each pixel in two columns, either way (Double,
-// DoubleReversed). Columns are counted from the row's first visible column.
+// DoubleReversed), and every other pixel of a run, either way (Halve,
+// HalveReversed). Columns are counted from the row's first visible column.
 // Only where a wider store gives the same bytes does an operation do more
 // than put column by column.
 #pragma once
@@ -39,6 +40,16 @@ struct PerColumn {
                    std::int32_t n) const {
     for (std::int32_t i = 0; i < n; ++i) Me().Put(row, k + n - 1 - i, pixels[i]);
   }
+  // Halving: column k + j shows pixels[2 j].
+  void Halve(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels,
+             std::int32_t columns) const {
+    for (std::int32_t j = 0; j < columns; ++j) Me().Put(row, k + j, pixels[2 * j]);
+  }
+  // Column k + j shows pixels[2 (columns - 1 - j)].
+  void HalveReversed(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels,
+                     std::int32_t columns) const {
+    for (std::int32_t j = 0; j < columns; ++j) Me().Put(row, k + j, pixels[2 * (columns - 1 - j)]);
+  }
   // Horizontal doubling: column k + j shows pixels[j / 2].
   void Double(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels,
               std::int32_t columns) const {
@@ -70,6 +81,10 @@ struct CopyWith : PerColumn<CopyWith<kCopyRun>> {
   static void RunReversed(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels,
                           std::int32_t n) {
     CopyRunReversed(row + k, pixels, static_cast<std::size_t>(n));
+  }
+  static void Halve(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels,
+                    std::int32_t columns) {
+    HalveRun(row + k, pixels, static_cast<std::size_t>(columns));
   }
   static void Double(std::uint8_t* row, std::int32_t k, const std::uint8_t* pixels,
                      std::int32_t columns) {

@@ -72,6 +72,14 @@ struct RowWriter {
       op.RunReversed(row, width - j - n, pixels, n);
     }
   }
+  // Columns [from, to) show pixels[2 (column - from)].
+  void Halve(std::int32_t from, std::int32_t to, const std::uint8_t* pixels) const {
+    if constexpr (D == Direction::kLeftToRight) {
+      op.Halve(row, from, pixels, to - from);
+    } else {
+      op.HalveReversed(row, width - to, pixels, to - from);
+    }
+  }
   // Columns [from, to) show pixels[(column - from) / 2].
   void Double(std::int32_t from, std::int32_t to, const std::uint8_t* pixels) const {
     if constexpr (D == Direction::kLeftToRight) {
@@ -165,12 +173,13 @@ struct HeldColumn {
 // column c shows pixel ceil((256 c - p) / scaleX), one division per run.
 //
 // The scale is a number, or for halving a compile-time constant, which turns
-// the divisions into shifts and the column step into a fixed stride.
+// the divisions into shifts and the columns into every other pixel.
 template <class Op, Direction D, class Scale>
 bool ShrinkRun(const RowWriter<Op, D>& writer, const std::uint8_t* pixels, std::int64_t n,
                std::int64_t& p, Scale scale, bool farClipped, HeldColumn& held) {
   if (n <= 0) return false;
   const std::int64_t scaleX = scale;
+  constexpr bool kHalving = !std::is_same_v<Scale, std::int64_t>;
   // A local copy keeps the row pointer in a register across the stores.
   const RowWriter<Op, D> out = writer;
   const std::int64_t first = p >> 8;
@@ -184,17 +193,23 @@ bool ShrinkRun(const RowWriter<Op, D>& writer, const std::uint8_t* pixels, std::
     out.Put(static_cast<std::int32_t>(first), pixels[0]);
     // 256 c - p + scaleX - 1 for the next column c, as quotient i and remainder r.
     const std::int64_t q = ((first + 1) << 8) - p + scaleX - 1;
-    const std::int64_t wholeStep = 256 / scaleX;
-    const std::int64_t partStep = 256 % scaleX;
     i = q / scaleX;
-    std::int64_t r = q % scaleX;
-    for (auto c = static_cast<std::int32_t>(first + 1); c < last; ++c) {
-      out.Put(c, pixels[i]);
-      i += wholeStep;
-      r += partStep;
-      if (r >= scaleX) {
-        r -= scaleX;
-        ++i;
+    if constexpr (kHalving) {
+      const auto from = static_cast<std::int32_t>(first + 1);
+      if (from < last) out.Halve(from, static_cast<std::int32_t>(last), pixels + i);
+      i += 2 * std::max<std::int64_t>(last - from, 0);
+    } else {
+      const std::int64_t wholeStep = 256 / scaleX;
+      const std::int64_t partStep = 256 % scaleX;
+      std::int64_t r = q % scaleX;
+      for (auto c = static_cast<std::int32_t>(first + 1); c < last; ++c) {
+        out.Put(c, pixels[i]);
+        i += wholeStep;
+        r += partStep;
+        if (r >= scaleX) {
+          r -= scaleX;
+          ++i;
+        }
       }
     }
   }

@@ -129,6 +129,38 @@ template <class Ends>
   if (columns & 1) to[columns - 1] = from[n];
 }
 
+// Halving: to[j] = from[2 j] for j < columns. Blocks are loaded from the
+// byte before their first pixel, so the pixels wanted are the odd bytes and
+// no load reaches past the last one; from[-1] must be readable (in a
+// pattern row it is part of the run word or an earlier pixel).
+[[gnu::always_inline]] inline void HalveRun(std::uint8_t* to, const std::uint8_t* from,
+                                            std::size_t columns) {
+  std::size_t scalar = columns;
+#ifdef __SSE2__
+  const auto oddBytes = [&](std::size_t j) {
+    return _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * j - 1)), 8);
+  };
+  const auto block16 = [&](std::size_t j) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j),
+                     _mm_packus_epi16(oddBytes(j), oddBytes(j + 8)));
+  };
+  const auto block8 = [&](std::size_t j) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + j),
+                     _mm_packus_epi16(oddBytes(j), _mm_setzero_si128()));
+  };
+  if (columns >= 16) {
+    for (std::size_t j = 0; j + 16 < columns; j += 16) block16(j);
+    block16(columns - 16);
+    scalar = 0;
+  } else if (columns >= 8) {
+    block8(0);
+    block8(columns - 8);
+    scalar = 0;
+  }
+#endif
+  for (std::size_t j = 0; j < scalar; ++j) to[j] = from[2 * j];
+}
+
 // Mirrored doubling: to[j] = from[(columns - 1 - j) / 2]. Eight pixels at a
 // time are one byte-swapped word, then interleaved with themselves.
 [[gnu::always_inline]] inline void DoubleRunReversed(std::uint8_t* to, const std::uint8_t* from,

@@ -74,6 +74,20 @@ TEST(RunKernels, MaskedCopyIsExactAtEveryDestinationOffset) {
   }
 }
 
+TEST(RunKernels, HalvingTakesEveryOtherPixelAndOnlyTheColumnsAsked) {
+  for (std::size_t columns = 0; columns <= 80; ++columns) {
+    // The byte before the first pixel and exactly the pixels up to the last
+    // one shown, so a read past either would show under the sanitizer.
+    const std::vector<std::uint8_t> source = Pixels(columns == 0 ? 1 : 2 * columns, 21);
+    GuardedRow row(columns, 200);
+    HalveRun(row.run(), source.data() + 1, columns);
+    for (std::size_t j = 0; j < columns; ++j) {
+      ASSERT_EQ(row.run()[j], source[1 + 2 * j]) << "columns " << columns << " column " << j;
+    }
+    row.ExpectGuardsUntouched(columns);
+  }
+}
+
 TEST(RunKernels, DoublingWritesEachPixelTwiceAndOnlyTheColumnsAsked) {
   for (std::size_t columns = 0; columns <= 80; ++columns) {
     // Exactly the pixels the columns show, so a read past them would show under the sanitizer.
