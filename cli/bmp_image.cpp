@@ -34,9 +34,8 @@ ImageResult ReadBmpImageFile(const std::string& path) {
   const std::int32_t width = Read32(block.get() + 4);
   const std::int32_t height = Read32(block.get() + 8);
   const std::int64_t rows = height < 0 ? -std::int64_t{height} : height;
-  if (width > kMaxImageSide || rows > kMaxImageSide ||
-      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(rows) > kMaxImagePixels) {
-    return {std::nullopt, "BMP larger than 32767 x 32767 or 64 Mi pixels"};
+  if (!WithinImageLimits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(rows))) {
+    return {std::nullopt, TooLargeImage("BMP")};
   }
 
   IndexedImage image;

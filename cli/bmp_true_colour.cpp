@@ -53,9 +53,8 @@ TrueColourResult ReadTrueColourBmp(std::span<const std::uint8_t> bytes) {
   if (const auto error = Layout(bytes, bits, hasAlpha)) return {std::nullopt, *error};
   const std::int64_t rows = height < 0 ? -std::int64_t{height} : height;
   if (width <= 0 || rows == 0) return {std::nullopt, "BMP without pixels"};
-  if (width > kMaxImageSide || rows > kMaxImageSide ||
-      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(rows) > kMaxImagePixels) {
-    return {std::nullopt, "BMP larger than 32767 x 32767 or 64 Mi pixels"};
+  if (!WithinImageLimits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(rows))) {
+    return {std::nullopt, TooLargeImage("BMP")};
   }
 
   const std::size_t pixelBytes = bits / 8;

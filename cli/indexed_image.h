@@ -18,6 +18,17 @@ namespace kelvo::cli {
 inline constexpr std::int32_t kMaxImageSide = 32767;
 inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t{1} << 26;
 
+// True when a picture of that size may be read. Sizes read as signed are
+// passed on as unsigned, so a negative one is refused too.
+constexpr bool WithinImageLimits(std::uint64_t width, std::uint64_t height) {
+  return width <= kMaxImageSide && height <= kMaxImageSide && width * height <= kMaxImagePixels;
+}
+
+// Why a larger picture is refused; `format` is "BMP" or "PNG".
+inline std::string TooLargeImage(const std::string& format) {
+  return format + " larger than 32767 x 32767 or 64 Mi pixels";
+}
+
 struct IndexedImage {
   std::int32_t width = 0;
   std::int32_t height = 0;

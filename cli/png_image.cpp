@@ -17,10 +17,7 @@ Outcome ReadHeader(PngReadStructs& png, PngMemoryInput* input, IndexedImage* ima
   if (!ReadIndexedHeader(png, input)) return Outcome::NotIndexed;
   const png_uint_32 width = png_get_image_width(png.png, png.info);
   const png_uint_32 height = png_get_image_height(png.png, png.info);
-  if (width > kMaxImageSide || height > kMaxImageSide ||
-      std::uint64_t{width} * height > kMaxImagePixels) {
-    return Outcome::TooLarge;
-  }
+  if (!WithinImageLimits(width, height)) return Outcome::TooLarge;
   image->width = static_cast<std::int32_t>(width);
   image->height = static_cast<std::int32_t>(height);
   image->palette = PaletteOf(png.png, png.info);
@@ -59,7 +56,7 @@ ImageResult ReadPngImage(std::span<const std::uint8_t> bytes) {
     case Outcome::NotIndexed:
       return {std::nullopt, "PNG that is not indexed"};
     case Outcome::TooLarge:
-      return {std::nullopt, "PNG larger than 32767 x 32767 or 64 Mi pixels"};
+      return {std::nullopt, TooLargeImage("PNG")};
     case Outcome::Damaged:
       break;
   }

@@ -18,10 +18,7 @@ Outcome ReadHeader(PngReadStructs& png, PngMemoryInput* input, TrueColourImage* 
   if (type == PNG_COLOR_TYPE_PALETTE) return Outcome::Indexed;
   const png_uint_32 width = png_get_image_width(png.png, png.info);
   const png_uint_32 height = png_get_image_height(png.png, png.info);
-  if (width > kMaxImageSide || height > kMaxImageSide ||
-      std::uint64_t{width} * height > kMaxImagePixels) {
-    return Outcome::TooLarge;
-  }
+  if (!WithinImageLimits(width, height)) return Outcome::TooLarge;
   image->width = static_cast<std::int32_t>(width);
   image->height = static_cast<std::int32_t>(height);
 
@@ -60,7 +57,7 @@ TrueColourResult ReadTrueColourPng(std::span<const std::uint8_t> bytes) {
     case Outcome::Indexed:
       return {std::nullopt, "indexed PNG"};
     case Outcome::TooLarge:
-      return {std::nullopt, "PNG larger than 32767 x 32767 or 64 Mi pixels"};
+      return {std::nullopt, TooLargeImage("PNG")};
     case Outcome::Damaged:
       break;
   }
