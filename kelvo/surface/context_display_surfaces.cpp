@@ -49,13 +49,19 @@ bool ResizeDisplaySurface(KELVO* ctx, int32_t oldWidth, int32_t oldHeight) {
   if (old == nullptr) return true;
   KelvoContextEntry* entry = EntryOf(ctx);
   const int32_t wasInVideoMemory = entry != nullptr ? entry->inVideoMemory : 0;
-  if (!MakeDisplaySurface(ctx)) {
+  const auto keepOld = [&] {
     ctx->ddSurface = old;
     if (entry != nullptr) entry->inVideoMemory = wasInVideoMemory;
     return false;
-  }
+  };
+  if (!MakeDisplaySurface(ctx)) return keepOld();
   const KELVORECT common{0, 0, std::min(oldWidth, ctx->width), std::min(oldHeight, ctx->height)};
-  WaitingCopy(ctx->ddSurface, common, old, common, platform::DisplayCopy::Plain);
+  if (WaitingCopy(ctx->ddSurface, common, old, common, platform::DisplayCopy::Plain) !=
+      DisplayResult::Ok) {
+    // A blank surface would be copied back over the picture on the leave.
+    DisplayOps()->releaseSurface(ctx->ddSurface);
+    return keepOld();
+  }
   DisplayOps()->releaseSurface(old);
   return true;
 }

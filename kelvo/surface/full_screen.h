@@ -40,7 +40,8 @@ void LeaveDisplayDevice(KELVO* ctx);
 
 // A context sized while on the display device: a surface of its new size
 // (video memory first), keeping the picture's common part on a resize.
-// False, the old surface kept, when the device has no room.
+// False, the old surface kept, when the device has no room or the common
+// part cannot be copied.
 bool MakeDisplaySurface(KELVO* ctx);
 bool ResizeDisplaySurface(KELVO* ctx, int32_t oldWidth, int32_t oldHeight);
 

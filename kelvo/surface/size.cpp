@@ -140,13 +140,17 @@ bool ResizeSurface(KELVO* ctx, std::int32_t oldWidth, std::int32_t oldHeight,
       return true;
     }
     case KELVO_DIRECTDRAW:
-      if (!ResizeDisplaySurface(ctx, oldWidth, oldHeight)) return false;
-      [[fallthrough]];
     case KELVO_DIBSECTION: {
       ctx->header.bitCount = static_cast<std::uint16_t>(8 * KelvoBytesPerPixel);
       std::uint8_t* bits = nullptr;
       KELVOBITMAP section = Backend.createDibSection(&ctx->header, ctx->colors, &bits);
       if (section == nullptr) return false;
+      // On the display device the display surface and the DIB section change
+      // together: the old size stays with the old pair.
+      if (KelvoBackend == KELVO_DIRECTDRAW && !ResizeDisplaySurface(ctx, oldWidth, oldHeight)) {
+        platform::DeleteBitmap(section);
+        return false;
+      }
       if (oldBitCount == ctx->header.bitCount) {
         CopyCommonPart(ctx->dibBits, oldWidth, oldHeight, bits, ctx->width, ctx->height);
       }

@@ -255,6 +255,41 @@ TEST_F(FullScreenTest, RebuildAllAndSizingKeepFullScreenAndPictures) {
   KelvoUnlock(&b_);
 }
 
+// Sizing a context on the device changes its display surface and its DIB
+// section together, or neither.
+TEST_F(FullScreenTest, ARefusedResizeOnTheDeviceKeepsTheSurfaceAndItsSize) {
+  struct Refusal {
+    const char* name;
+    void (*arm)();
+  };
+  const Refusal refusals[] = {
+      {"DIB section refused", [] { platform::FailNthBitmap(1); }},
+      {"display surface refused", [] { platform::FailDisplayCallAlways(DisplayCall::CreateSurface); }},
+      {"common part not copied", [] { platform::FailDisplayCall(DisplayCall::Copy, 1); }},
+  };
+  MakeContexts(320, 240);
+  ASSERT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 1);
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    const KELVODISPLAYSURFACE surface = b_.ddSurface;
+    const uint8_t* dibBits = b_.dibBits;
+    const int bitmaps = platform::LiveBitmapCount();
+    const int objects = platform::LiveDisplayObjectCount();
+    r.arm();
+    KelvoSize(&b_, 24, 20, KELVO_NO_PATTERN, nullptr);
+    platform::ResetMemoryDisplayDevice();
+    EXPECT_EQ(b_.width, 48);
+    EXPECT_EQ(b_.height, 40);
+    ASSERT_EQ(b_.ddSurface, surface);
+    EXPECT_EQ(b_.dibBits, dibBits);
+    EXPECT_EQ(platform::LiveBitmapCount(), bitmaps);
+    EXPECT_EQ(platform::LiveDisplayObjectCount(), objects);
+    EXPECT_TRUE(HoldsPicture(b_, true));
+  }
+  EXPECT_EQ(KelvoScreenMode(&a_, 0), 1);
+  EXPECT_TRUE(HoldsPicture(b_, true));
+}
+
 TEST_F(FullScreenTest, TrueColourModeTakesPixelMasksAndGivesThemBack) {
   KelvoBytesPerPixel = 4;
   KelvoInitEx(&a_, platform::HandleOf(&window_));
