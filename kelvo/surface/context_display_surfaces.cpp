@@ -21,23 +21,23 @@ namespace {
 
 // Copies the context's picture between its DIB section and its display
 // surface through the surface's device context.
-void CopyThroughSurfaceDC(KELVO* ctx, bool toSurface) {
+bool CopyThroughSurfaceDC(KELVO* ctx, bool toSurface) {
   KELVODC surfaceDC = nullptr;
   if (ctx->dibDC == nullptr || WaitingGetDC(ctx->ddSurface, &surfaceDC) != DisplayResult::Ok) {
-    return;
+    return false;
   }
   if (toSurface) {
     platform::BitBlt(surfaceDC, 0, 0, ctx->width, ctx->height, ctx->dibDC, 0, 0);
   } else {
     platform::BitBlt(ctx->dibDC, 0, 0, ctx->width, ctx->height, surfaceDC, 0, 0);
   }
-  DisplayOps()->releaseDC(ctx->ddSurface, surfaceDC);
+  return DisplayOps()->releaseDC(ctx->ddSurface, surfaceDC) == DisplayResult::Ok;
 }
 
 }  // namespace
 
-void CopyDibToDisplaySurface(KELVO* ctx) { CopyThroughSurfaceDC(ctx, true); }
-void CopyDisplaySurfaceToDib(KELVO* ctx) { CopyThroughSurfaceDC(ctx, false); }
+bool CopyDibToDisplaySurface(KELVO* ctx) { return CopyThroughSurfaceDC(ctx, true); }
+bool CopyDisplaySurfaceToDib(KELVO* ctx) { return CopyThroughSurfaceDC(ctx, false); }
 
 bool MakeDisplaySurface(KELVO* ctx) {
   if (KelvoContextEntry* entry = EntryOf(ctx)) entry->inVideoMemory = 1;

@@ -11,6 +11,15 @@ namespace {
 
 constexpr int32_t kAnyMemory = KSM_SYSMEM | KSM_VIDMEM;
 
+// Undoes a switch that failed once the contexts were on their display
+// surfaces: each is back on its DIB section and no surface stays.
+void BackTo(uint8_t windowedBackend) {
+  KelvoReleaseSurfaces();
+  KelvoBackend = windowedBackend;
+  KelvoSelectOps();
+  kelvo::surface::UpdateEveryContext();
+}
+
 }  // namespace
 
 int32_t KelvoSetDisplayMode(KELVO* ctx, int32_t index, int32_t zoom, int32_t flags) {
@@ -69,6 +78,7 @@ int32_t KelvoCreatePrimary(KELVO* ctx, int32_t modeWidth, int32_t modeHeight, in
 int32_t KelvoSwitchToDirectDraw(KELVO* ctx, int32_t modeWidth, int32_t modeHeight, int32_t flags) {
   using namespace kelvo::surface;
   const auto* ops = DisplayOps();
+  const uint8_t windowedBackend = KelvoBackend;
   const bool flipping = (flags & KSM_FLIP) != 0 && KelvoBackBuffer != nullptr;
   for (int32_t i = 0; i < KelvoContextCount; ++i) {
     KelvoContextEntry& entry = KelvoContexts[i];
@@ -92,9 +102,7 @@ int32_t KelvoSwitchToDirectDraw(KELVO* ctx, int32_t modeWidth, int32_t modeHeigh
   }
   KelvoBackend = KELVO_DIRECTDRAW;
   KelvoSelectOps();
-  for (int32_t i = 0; i < KelvoContextCount; ++i) {
-    if (KelvoContexts[i].context != nullptr) KelvoUpdateFields(KelvoContexts[i].context);
-  }
+  UpdateEveryContext();
   if (KelvoBytesPerPixel == 1) {
     KelvoBuildLogPalette(ctx->colors, 1);
     if (ops->createPalette(KelvoDirectDraw, KelvoLogPalette.entries, &ctx->ddPalette) ==
@@ -114,7 +122,12 @@ int32_t KelvoSwitchToDirectDraw(KELVO* ctx, int32_t modeWidth, int32_t modeHeigh
   KelvoFillScreen(modeWidth, modeHeight, KelvoBytesPerPixel == 1);
   for (int32_t i = 0; i < KelvoContextCount; ++i) {
     KELVO* c = KelvoContexts[i].context;
-    if (c != nullptr && c->ddSurface != nullptr) CopyDibToDisplaySurface(c);
+    // A surface left without its picture, or with its device context still
+    // out, would lose the picture on the leave or refuse every lock.
+    if (c != nullptr && c->ddSurface != nullptr && !CopyDibToDisplaySurface(c)) {
+      BackTo(windowedBackend);
+      return 0;
+    }
   }
   if (kelvo::platform::Window* window = kelvo::platform::WindowOf(ctx->window)) {
     window->Invalidate();

@@ -28,10 +28,13 @@ platform::DisplayResult WaitingFlip(KELVODISPLAYSURFACE primary);
 
 // The registry entry of a context, or null.
 KelvoContextEntry* EntryOf(const KELVO* ctx);
+// KelvoUpdateFields for every registered context, after a change of back-end.
+void UpdateEveryContext();
 
-// Copies a context's DIB section into its display surface, or back.
-void CopyDibToDisplaySurface(KELVO* ctx);
-void CopyDisplaySurfaceToDib(KELVO* ctx);
+// Copies a context's DIB section into its display surface, or back; false
+// when the surface's device context was not had or not given back.
+bool CopyDibToDisplaySurface(KELVO* ctx);
+bool CopyDisplaySurfaceToDib(KELVO* ctx);
 
 // Before a context ends: full screen is left if it is the full-screen
 // context; otherwise its display surface is released and its DIB section

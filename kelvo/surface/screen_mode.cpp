@@ -17,13 +17,14 @@ uint16_t KelvoScreenFlags = 0;
 }  // extern "C"
 
 namespace kelvo::surface {
-namespace {
 
 void UpdateEveryContext() {
   for (int32_t i = 0; i < KelvoContextCount; ++i) {
     if (KelvoContexts[i].context != nullptr) KelvoUpdateFields(KelvoContexts[i].context);
   }
 }
+
+namespace {
 
 // Whatever failed before, every context ends with its DIB section and the
 // back-end points at no released surface.

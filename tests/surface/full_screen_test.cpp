@@ -167,6 +167,9 @@ TEST_F(FullScreenTest, EveryFailureLeavesTheWindowedStateIntact) {
       {"second context does not fit in video memory", DisplayCall::Count, 0, KSM_VIDMEM,
        2 * 320 * 240 + 100},
       {"first context's surface refused", DisplayCall::CreateSurface, 1, KSM_VIDMEM},
+      {"first picture not copied: no device context", DisplayCall::GetDC, 1, 0},
+      {"second picture not copied: no device context", DisplayCall::GetDC, 2, 0},
+      {"device context not given back", DisplayCall::ReleaseDC, 1, 0},
   };
   MakeContexts(320, 240);
   // Listing the modes happened with the first context; the device is made again per request.
