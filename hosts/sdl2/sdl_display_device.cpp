@@ -56,23 +56,6 @@ DisplayMode DesktopMode() {
   return {mode.w, mode.h, 32};
 }
 
-DisplayResult SetExclusive(KELVODISPLAYDEVICE handle, KELVOWINDOW window) {
-  State& state = TheState();
-  Device* device = Find(state.devices, handle);
-  if (device == nullptr) return DisplayResult::Failed;
-  if (window == nullptr) {
-    device->window = nullptr;
-    return DisplayResult::Ok;
-  }
-  SdlWindow* host = SdlWindowOf(window);
-  if (host == nullptr) return DisplayResult::Failed;
-  bool taken = false;
-  state.devices.ForEach([&](Device& other) { taken = taken || (&other != device && other.window == host); });
-  if (taken) return DisplayResult::Failed;
-  device->window = host;
-  return DisplayResult::Ok;
-}
-
 DisplayResult ListModes(KELVODISPLAYDEVICE handle,
                         void (*report)(void* context, const DisplayMode& mode), void* context) {
   Device* device = Find(TheState().devices, handle);
@@ -124,6 +107,26 @@ DisplayResult RestoreMode(KELVODISPLAYDEVICE handle) {
   }
   device->mode.reset();
   LoseVideoMemory(*device);
+  return DisplayResult::Ok;
+}
+
+DisplayResult SetExclusive(KELVODISPLAYDEVICE handle, KELVOWINDOW window) {
+  State& state = TheState();
+  Device* device = Find(state.devices, handle);
+  if (device == nullptr) return DisplayResult::Failed;
+  if (window == nullptr) {
+    // Without its window the mode could no longer be undone.
+    const DisplayResult restored = RestoreMode(handle);
+    if (restored != DisplayResult::Ok) return restored;
+    device->window = nullptr;
+    return DisplayResult::Ok;
+  }
+  SdlWindow* host = SdlWindowOf(window);
+  if (host == nullptr) return DisplayResult::Failed;
+  bool taken = false;
+  state.devices.ForEach([&](Device& other) { taken = taken || (&other != device && other.window == host); });
+  if (taken) return DisplayResult::Failed;
+  device->window = host;
   return DisplayResult::Ok;
 }
 

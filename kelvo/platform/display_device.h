@@ -62,7 +62,8 @@ struct DisplayPixelFormat {
 struct DisplayDeviceOperations {
   // ---- The device
   // Full-screen exclusive use of the screen for a window, or back to normal
-  // sharing with a null window. Setting a mode needs exclusive use.
+  // sharing with a null window. Setting a mode needs exclusive use, and
+  // going back to normal sharing gives the desktop its mode back.
   DisplayResult (*setExclusive)(KELVODISPLAYDEVICE device, KELVOWINDOW window);
   // Calls report once for each mode the screen offers, in the device's order.
   DisplayResult (*listModes)(KELVODISPLAYDEVICE device,
@@ -73,7 +74,8 @@ struct DisplayDeviceOperations {
   DisplayResult (*restoreMode)(KELVODISPLAYDEVICE device);
   // Shows the page the desktop draws on again (after flipping).
   DisplayResult (*flipToDesktop)(KELVODISPLAYDEVICE device);
-  // Surfaces, palettes and clippers still held are released with it.
+  // Surfaces, palettes and clippers still held are released with it, and
+  // the desktop gets its mode back.
   DisplayResult (*releaseDevice)(KELVODISPLAYDEVICE device);
 
   // ---- Surfaces

@@ -15,6 +15,20 @@ namespace kelvo::platform {
 namespace memory_display {
 namespace {
 
+void LoseVideoMemory(State& state) {
+  state.surfaces.ForEach([](Surface& surface) {
+    if (surface.memory == DisplayMemory::Video) Lose(surface);
+  });
+}
+
+// With the lock held.
+void RestoreModeOf(State& state) {
+  if (!state.mode) return;
+  state.mode.reset();
+  LoseVideoMemory(state);
+}
+
+// Only the device with exclusive use has set a mode; it goes with that use.
 DisplayResult SetExclusive(KELVODISPLAYDEVICE handle, KELVOWINDOW window) {
   Call call(DisplayCall::SetExclusive);
   if (call.injected) return *call.injected;
@@ -22,6 +36,7 @@ DisplayResult SetExclusive(KELVODISPLAYDEVICE handle, KELVOWINDOW window) {
   Device* device = Find(state.devices, handle);
   if (!device) return DisplayResult::Failed;
   if (state.exclusiveDevice && state.exclusiveDevice != device) return DisplayResult::Failed;
+  if (!window && state.exclusiveDevice == device) RestoreModeOf(state);
   state.exclusiveDevice = window ? device : nullptr;
   state.exclusiveWindow = window;
   return DisplayResult::Ok;
@@ -41,12 +56,6 @@ bool Listed(const State& state, const DisplayMode& wanted) {
   return std::find(state.modes.begin(), state.modes.end(), wanted) != state.modes.end();
 }
 
-void LoseVideoMemory(State& state) {
-  state.surfaces.ForEach([](Surface& surface) {
-    if (surface.memory == DisplayMemory::Video) Lose(surface);
-  });
-}
-
 DisplayResult SetMode(KELVODISPLAYDEVICE handle, const DisplayMode& mode) {
   Call call(DisplayCall::SetMode);
   if (call.injected) return *call.injected;
@@ -60,12 +69,6 @@ DisplayResult SetMode(KELVODISPLAYDEVICE handle, const DisplayMode& mode) {
   return DisplayResult::Ok;
 }
 
-// With the lock held.
-void RestoreModeOf(State& state) {
-  if (!state.mode) return;
-  state.mode.reset();
-  LoseVideoMemory(state);
-}
 
 DisplayResult RestoreMode(KELVODISPLAYDEVICE handle) {
   Call call(DisplayCall::RestoreMode);

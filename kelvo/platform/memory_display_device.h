@@ -97,8 +97,8 @@ KELVOWINDOW ClipperWindowOf(KELVODISPLAYSURFACE primary);
 // Devices, surfaces, palettes and clippers not yet released.
 int LiveDisplayObjectCount();
 
-// Default modes and budget, no failures, counters 0, the desktop mode.
-// Objects still alive stay.
+// Default modes and budget, no failures, counters 0. Objects still alive
+// stay, and so does a mode one of them set: a mode left behind shows.
 void ResetMemoryDisplayDevice();
 
 }  // namespace kelvo::platform

@@ -33,7 +33,6 @@ State& TheState() {
 void ResetConfiguration(State& state) {
   state.modes.assign(std::begin(kDefaultModes), std::end(kDefaultModes));
   state.videoBudget = kDefaultVideoBudget;
-  state.mode.reset();
   state.faults = {};
   state.counters = {};
 }

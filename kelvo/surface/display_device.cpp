@@ -88,6 +88,8 @@ void KelvoReleaseDirectDraw(KELVO*) {
   // Releasing the device takes its surfaces along: no pattern may keep one.
   for (uint32_t i = 0; i < PatCount; ++i) PatReleaseSurface(static_cast<int32_t>(i));
   const auto* ops = KelvoDirectDraw->operations;
+  // A device kept over a temporary leave still holds the game's mode.
+  ops->restoreMode(KelvoDirectDraw);
   ops->setExclusive(KelvoDirectDraw, nullptr);
   ops->releaseDevice(KelvoDirectDraw);
   KelvoDirectDraw = nullptr;

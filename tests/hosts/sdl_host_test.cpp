@@ -7,6 +7,7 @@
 
 #include "hosts/sdl2/kelvo_sdl.h"
 #include "kelvo/kelvo.h"
+#include "kelvo/platform/display_device.h"
 #include "kelvo/platform/window.h"
 
 namespace {
@@ -107,6 +108,27 @@ TEST_F(SdlHostTest, FullScreenWithFlippingAndBack) {
   EXPECT_EQ(s.bits[s.topOffset + 3 * s.pitch + 3], 9);
   EXPECT_EQ(s.bits[s.topOffset + 10 * s.pitch + 10], Index(10, 10));
   KelvoUnlock(&ctx_);
+}
+
+// A leave for a moment keeps the window full screen; ending the last
+// context, or the device dropping exclusive use, gives the desktop back.
+TEST_F(SdlHostTest, AKeptFullScreenEndsWithTheDevice) {
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  ASSERT_EQ(KelvoScreenMode(&ctx_, KSM_FULLSCREEN), 1);
+  ASSERT_EQ(KelvoScreenMode(&ctx_, KSM_KEEPMODE), 1);
+  EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+  KelvoEnd(&ctx_);
+  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+
+  KelvoInitEx(&ctx_, KelvoSdlWindowHandle(window_));
+  KelvoSize(&ctx_, 64, 48, KELVO_NO_PATTERN, nullptr);
+  ASSERT_EQ(KelvoScreenMode(&ctx_, KSM_FULLSCREEN), 1);
+  KELVODISPLAYDEVICE device = nullptr;
+  KelvoGetDirectDraw(&device, nullptr);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->operations->setExclusive(device, nullptr), kelvo::platform::DisplayResult::Ok);
+  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+  EXPECT_EQ(KelvoScreenMode(&ctx_, 0), 1);
 }
 
 TEST_F(SdlHostTest, LosingTheScreenLosesVideoMemoryUnlessBackedUp) {

@@ -550,6 +550,17 @@ TEST_F(DisplayDeviceTest, ReleasingTheDeviceReleasesWhatItMadeAndGivesTheScreenB
   EXPECT_EQ(DeleteDC(dc), 0) << "the surface's DC went with it";
 }
 
+// Dropping exclusive use gives the desktop its mode back (releasing the
+// device does too), and a reset of the test hooks does not hide a mode
+// left behind.
+TEST_F(DisplayDeviceTest, TheModeIsGivenBackWhenExclusiveUseEnds) {
+  EnterMode({640, 480, 8});
+  ResetMemoryDisplayDevice();
+  EXPECT_EQ(CurrentDisplayMode(), (DisplayMode{640, 480, 8}));
+  ASSERT_EQ(ops().setExclusive(device_, nullptr), DisplayResult::Ok);
+  EXPECT_EQ(CurrentDisplayMode(), (DisplayMode{1024, 768, 32}));
+}
+
 TEST_F(DisplayDeviceTest, DisplayDeviceModuleOffersTheDeviceAndCanBeHidden) {
   RegisterDisplayProviders();
   KELVOMODULE module = LoadModule("ddraw.dll");

@@ -24,6 +24,7 @@ class FullScreenTest : public ContextTest {
   static constexpr DisplayMode kModes[] = {
       {320, 240, 8}, {640, 480, 8}, {800, 600, 8}, {320, 240, 32}, {640, 480, 32},
   };
+  static constexpr DisplayMode kDesktop{1024, 768, 32};
 
   void SetUp() override {
     platform::ResetMemoryDisplayDevice();
@@ -40,6 +41,7 @@ class FullScreenTest : public ContextTest {
     platform::ResetMemoryDisplayDevice();
     EXPECT_EQ(KelvoDirectDraw, nullptr);
     EXPECT_EQ(KelvoScreenContext, nullptr);
+    EXPECT_EQ(platform::CurrentDisplayMode(), kDesktop) << "the desktop's mode was not given back";
     EXPECT_EQ(platform::LiveDisplayObjectCount(), liveAtStart_) << "a device object was left";
     KelvoModeCount = 0;
   }
@@ -105,7 +107,7 @@ class FullScreenTest : public ContextTest {
     EXPECT_EQ(KelvoScreenContext, nullptr);
     EXPECT_EQ(KelvoPrimary, nullptr);
     EXPECT_EQ(KelvoBackBuffer, nullptr);
-    EXPECT_EQ(platform::CurrentDisplayMode(), (DisplayMode{1024, 768, 32}));
+    EXPECT_EQ(platform::CurrentDisplayMode(), kDesktop);
     for (KELVO* ctx : {&a_, &b_}) {
       EXPECT_EQ(ctx->ddSurface, nullptr);
       EXPECT_EQ(ctx->ddPalette, nullptr);

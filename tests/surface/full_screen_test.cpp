@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "kelvo/kelvo.h"
@@ -256,6 +257,71 @@ TEST_F(FullScreenTest, RebuildAllAndSizingKeepFullScreenAndPictures) {
   ASSERT_TRUE(KelvoLock(&s, &b_));
   EXPECT_EQ(s.bits[s.topOffset + 79 * s.pitch + 95], 1);
   KelvoUnlock(&b_);
+}
+
+// The temporary leave keeps the game's mode; whatever ends the device after
+// it gives the desktop its mode back.
+TEST_F(FullScreenTest, AKeptModeIsGivenBackWhenTheDeviceGoes) {
+  struct KeptModeCase {
+    const char* name;
+    std::function<void()> afterEntering;
+    bool fullScreen;  // after afterEntering
+  };
+  const auto leaveForAMoment = [this] { ASSERT_EQ(KelvoScreenMode(&a_, KSM_KEEPMODE), 1); };
+  const KeptModeCase cases[] = {
+      {"re-entry accepted",
+       [&] {
+         leaveForAMoment();
+         EXPECT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 1);
+       },
+       true},
+      {"re-entry refused by the device",
+       [&] {
+         leaveForAMoment();
+         platform::FailDisplayCall(DisplayCall::SetMode, 1);
+         EXPECT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 0);
+       },
+       false},
+      {"re-entry to a view no mode fits",
+       [&] {
+         leaveForAMoment();
+         a_.viewWidth = 2000;
+         EXPECT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 0);
+         a_.viewWidth = 0;
+       },
+       false},
+      {"full-screen context sized past every mode",
+       [&] { KelvoSize(&a_, 2000, 1500, KELVO_NO_PATTERN, nullptr); }, false},
+      {"rebuilt, re-entry refused",
+       [&] {
+         platform::FailDisplayCall(DisplayCall::SetMode, 1);
+         KelvoRebuildAll();
+       },
+       false},
+      {"every context ended",
+       [&] {
+         leaveForAMoment();
+         KelvoEnd(&b_);
+         KelvoEnd(&a_);
+       },
+       false},
+  };
+  MakeContexts(320, 240);
+  for (const KeptModeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (a_.self != &a_) MakeContexts(320, 240);
+    KelvoSize(&a_, 320, 240, KELVO_NO_PATTERN, nullptr);
+    ASSERT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 1);
+    c.afterEntering();
+    EXPECT_EQ(KelvoScreenContext, c.fullScreen ? &a_ : nullptr);
+    if (c.fullScreen) {
+      EXPECT_EQ(platform::CurrentDisplayMode(), (DisplayMode{320, 240, 8}));
+      EXPECT_EQ(KelvoScreenMode(&a_, 0), 1);
+    }
+    EXPECT_EQ(KelvoDirectDraw, nullptr);
+    EXPECT_EQ(platform::CurrentDisplayMode(), kDesktop);
+    EXPECT_EQ(platform::ExclusiveDisplayWindow(), nullptr);
+  }
 }
 
 // Sizing a context on the device changes its display surface and its DIB
