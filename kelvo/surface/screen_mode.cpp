@@ -95,10 +95,14 @@ int32_t KelvoScreenMode(KELVO* ctx, int32_t flags) {
   const int32_t vw = ctx->viewWidth != 0 ? ctx->viewWidth : ctx->width;
   const int32_t vh = ctx->viewHeight != 0 ? ctx->viewHeight : ctx->height;
   const bool query = (low & KSM_QUERY) != 0;
-  if (KelvoBytesPerPixel == 1 && !query) KelvoNoPalette = 0;
+  const bool entering = (low & KSM_FULLSCREEN) != 0;
+  // A leave for a context that is not full screen changes nothing: the
+  // palette stays off while another context is full screen.
+  const bool idleLeave = !entering && ctx != KelvoScreenContext;
+  if (KelvoBytesPerPixel == 1 && !query && !idleLeave) KelvoNoPalette = 0;
   if (KelvoBytesPerPixel != 1) KelvoNoPalette = 1;
 
-  if ((low & KSM_FULLSCREEN) == 0) {
+  if (!entering) {
     if (query) return 1;
     if (ctx == KelvoScreenContext) Leave(ctx, low, vw, vh);
     return 1;

@@ -205,6 +205,7 @@ TEST_F(FullScreenTest, EnteringForAnotherContextLeavesTheFirst) {
   EXPECT_EQ(platform::CurrentDisplayMode(), (DisplayMode{640, 480, 8}));
   EXPECT_EQ(KelvoScreenMode(&a_, 0), 1) << "a is no longer full screen";
   EXPECT_EQ(KelvoScreenContext, &c);
+  EXPECT_EQ(KelvoNoPalette, 1) << "nothing was left";
   KelvoEnd(&c);
   EXPECT_EQ(KelvoScreenContext, nullptr) << "ending the full-screen context leaves full screen";
   ExpectWindowed();
