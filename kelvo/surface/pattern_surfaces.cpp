@@ -27,8 +27,9 @@ uint32_t PixelValue(const KelvoColorMap& map, int32_t index) {
 
 // The master blitter draws indices, so a wider surface gets the pattern drawn
 // into indices first and then each index as its pixel value; pixels the
-// pattern leaves out hold the key.
-void DrawAsPixelValues(KELVOSURFACE& target, const PATDRAW& request, PATSLOT& slot,
+// pattern leaves out hold the key. False, nothing drawn, without memory for
+// the indices.
+bool DrawAsPixelValues(KELVOSURFACE& target, const PATDRAW& request, PATSLOT& slot,
                        const KelvoColorMap& map, uint32_t keyValue) {
   const int32_t w = target.width;
   const int32_t h = target.height;
@@ -37,7 +38,7 @@ void DrawAsPixelValues(KELVOSURFACE& target, const PATDRAW& request, PATSLOT& sl
     indices.assign(static_cast<std::size_t>(w) * h,
                    static_cast<uint8_t>(slot.key >= 0 ? slot.key : 0));
   } catch (const std::bad_alloc&) {
-    return;
+    return false;
   }
   KELVOSURFACE scratch{w, h, indices.data(), 0, w, {0, 0, w, h}, 1};
   KelvoDrawProc(&scratch, &request);
@@ -50,6 +51,7 @@ void DrawAsPixelValues(KELVOSURFACE& target, const PATDRAW& request, PATSLOT& sl
       std::memcpy(row + static_cast<std::ptrdiff_t>(x) * bpp, &value, bpp);
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -98,13 +100,16 @@ int32_t PatCreateSurface(int32_t number) {
   request.pattern = static_cast<uint32_t>(number);
   request.x = slot->hotX;
   request.y = slot->hotY;
+  bool drawn = true;
   if (bpp == 1 || map == nullptr) {
     KelvoDrawProc(&target, &request);
   } else {
-    DrawAsPixelValues(target, request, *slot, *map, static_cast<uint32_t>(key));
+    drawn = DrawAsPixelValues(target, request, *slot, *map, static_cast<uint32_t>(key));
   }
   ops->unlock(surface);
-  return 1;
+  // A surface without the pattern would make the fast path draw nothing.
+  if (!drawn) PatReleaseSurface(number);
+  return drawn ? 1 : 0;
 }
 
 void PatReleaseSurface(int32_t number) {
