@@ -117,6 +117,25 @@ TEST_F(DeviceFastPathTest, PatternSurfacesDrawWhatTheSoftwareDraws) {
   EXPECT_EQ(spanFast, spanSoftware);
 }
 
+// The blitter is for the software path; a span the device copies needs none.
+TEST_F(DeviceFastPathTest, SpansWithoutABlitterStillGoToTheDevice) {
+  MakeContexts(320, 240);
+  const int32_t n = MakeSprite();
+  ASSERT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 1);
+  ASSERT_EQ(PatCreateSurface(n), 1);
+  const std::vector<uint8_t> copied =
+      Drawn([&] { PatDrawSpan(&a_, 40, 30, static_cast<uint32_t>(n), 256, BlitCopy, nullptr); });
+  const int fastCopies = platform::DisplayCounters().fastCopies;
+  const std::vector<uint8_t> withoutBlitter =
+      Drawn([&] { PatDrawSpan(&a_, 40, 30, static_cast<uint32_t>(n), 256, nullptr, nullptr); });
+  EXPECT_EQ(platform::DisplayCounters().fastCopies, fastCopies + 1);
+  EXPECT_EQ(withoutBlitter, copied);
+  PatReleaseSurface(n);
+  EXPECT_EQ(Drawn([&] { PatDrawSpan(&a_, 40, 30, static_cast<uint32_t>(n), 256, nullptr, nullptr); }),
+            Drawn([] {}))
+      << "without the device's copy nothing can draw it";
+}
+
 TEST_F(DeviceFastPathTest, FillsGoToTheDevice) {
   MakeContexts(320, 240);
   ASSERT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 1);
