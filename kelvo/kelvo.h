@@ -501,7 +501,8 @@ extern KELVODRAWPROC KelvoDrawProc;
 
 /* Draws a request on a locked surface of one byte per pixel. */
 void PatBlit(KELVOSURFACE *surface, const PATDRAW *request);
-/* Draws a request on a context. */
+/* Draws a request on a context. It looks the same on every back-end and wherever it is
+ * clipped: the display device copies only what it draws exactly as the software does. */
 void PatDraw(KELVO *ctx, const PATDRAW *request);
 /* 1 when the request's rectangle meets `rect`; with `out`, the intersection is stored there. */
 int32_t PatBounds(const KELVORECT *rect, const PATDRAW *request, KELVORECT *out);

@@ -21,6 +21,34 @@ KELVODISPLAYSURFACE PatternSurface(const KELVO* ctx, std::uint32_t pattern) {
   return PatSlots[pattern].ddSurface;
 }
 
+// A scale whose nearest-pixel stretch picks exactly the pixels the scaled
+// walk picks, wherever the draw is cut at whole source pixels: 1:1 or a
+// whole enlargement. Shrinking picks other pixels (the walk puts a run's
+// first pixel where it lands, and counts rows from the bottom).
+bool StretchesLikeTheSoftware(std::int64_t scale) { return scale > 0 && scale % 256 == 0; }
+
+// Whether the device draws the request pixel for pixel as the software
+// does, so that it looks the same on every context and wherever it is
+// clipped: a copy, without the waves, ripples and dots the device cannot
+// draw. The row mode is read as the software normalises it.
+bool DeviceDrawsLikeTheSoftware(const PATDRAW& request, std::int64_t sx, std::int64_t sy) {
+  if ((request.flags & kSoftwareOnly) != 0) return false;
+  if (!StretchesLikeTheSoftware(sx) || !StretchesLikeTheSoftware(sy)) return false;
+  if ((request.flags & PD_DOTX) != 0 && sx > 256) return false;
+  std::uint32_t rowMode = (request.flags >> 8) & 7;
+  if ((request.flags & PD_SCALEY) != 0 && sy == 256) rowMode = 0;
+  switch (rowMode) {
+    case 0:
+    case 1:
+      return true;
+    case 2:
+    case 3:
+      return request.waveAmplitude == 0;  // a wave of no amplitude draws plain rows
+    default:
+      return false;  // ripples, dot rows, or nothing at all
+  }
+}
+
 // The context's clip, cut to its surface: the device copies nothing outside.
 KELVORECT ClipOf(const KELVO* ctx) {
   return {std::max(ctx->clip.left, 0), std::max(ctx->clip.top, 0),
@@ -30,12 +58,12 @@ KELVORECT ClipOf(const KELVO* ctx) {
 }  // namespace
 
 bool PatDrawOnDevice(KELVO* ctx, const PATDRAW& request) {
-  if ((request.flags & kSoftwareOnly) != 0) return false;
+  const std::int64_t sx = (request.flags & PD_SCALEX) != 0 ? request.scaleX : 256;
+  const std::int64_t sy = (request.flags & PD_SCALEY) != 0 ? request.scaleY : 256;
+  if (!DeviceDrawsLikeTheSoftware(request, sx, sy)) return false;
   KELVODISPLAYSURFACE source = PatternSurface(ctx, request.pattern);
   if (source == nullptr) return false;
   const PATSLOT& slot = PatSlots[request.pattern];
-  const std::int64_t sx = (request.flags & PD_SCALEX) != 0 ? request.scaleX : 256;
-  const std::int64_t sy = (request.flags & PD_SCALEY) != 0 ? request.scaleY : 256;
   const std::int64_t left = request.x - slot.hotX * sx / 256;
   const std::int64_t right = left + slot.width * sx / 256;
   const std::int64_t top = request.y - slot.hotY * sy / 256;

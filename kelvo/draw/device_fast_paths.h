@@ -10,6 +10,7 @@
 namespace kelvo::draw {
 
 // True when the request needs no software drawing: copied, or clipped away.
+// Only requests the device draws exactly as the software are tried.
 bool PatDrawOnDevice(KELVO* ctx, const PATDRAW& request);
 // True when the span's pattern went to the device, whatever the outcome.
 bool PatSpanOnDevice(KELVO* ctx, std::int32_t x, std::int32_t y, std::uint32_t pattern,

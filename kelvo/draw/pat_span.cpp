@@ -92,8 +92,9 @@ int32_t PatSpanSetup(KELVO* ctx, PATSPAN* span) {
 void PatDrawSpan(KELVO* ctx, int32_t x, int32_t y, uint32_t pattern, int32_t scaleX,
                  PATBLITTER blitter, const uint8_t* table) {
   using namespace kelvo::draw;
-  if (blitter == nullptr) return;
+  if (ctx == nullptr) return;
   if (PatSpanOnDevice(ctx, x, y, pattern, scaleX, table)) return;
+  if (blitter == nullptr) return;  // only the device copies without one
   const BlitterTraits traits = TraitsOf(blitter);
   if (traits.readsTable && table == nullptr) return;
   PATSPAN span{};

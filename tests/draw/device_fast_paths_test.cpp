@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "kelvo/kelvo.h"
@@ -54,6 +56,17 @@ struct RequestCase {
   const char* name;
   uint32_t flags;
   int32_t x, y, scaleX, scaleY;
+
+  PATDRAW Request(int32_t pattern) const {
+    PATDRAW request{};
+    request.flags = flags;
+    request.pattern = static_cast<uint32_t>(pattern);
+    request.x = x;
+    request.y = y;
+    request.scaleX = scaleX;
+    request.scaleY = scaleY;
+    return request;
+  }
 };
 
 TEST_F(DeviceFastPathTest, PatternSurfacesDrawWhatTheSoftwareDraws) {
@@ -67,35 +80,28 @@ TEST_F(DeviceFastPathTest, PatternSurfacesDrawWhatTheSoftwareDraws) {
       {"twice as large", PD_SCALEX | PD_SCALEY, 100, 100, 512, 512},
       {"three times as wide", PD_SCALEX, 10, 200, 768, 256},
       {"twice as large, cut at whole source pixels", PD_SCALEX | PD_SCALEY, -8, 230, 512, 512},
-      {"waving: drawn unwaved", PD_WAVE, 60, 60, 256, 256},
+      {"waving with no amplitude", PD_WAVE, 60, 60, 256, 256},
+      {"dot columns unscaled, rows scaled 1:1", PD_DOTX | PD_DOTY, 60, 60, 256, 256},
   };
   for (const RequestCase& c : cases) {
-    PATDRAW request{};
-    request.flags = c.flags;
-    request.pattern = static_cast<uint32_t>(n);
-    request.x = c.x;
-    request.y = c.y;
-    request.scaleX = c.scaleX;
-    request.scaleY = c.scaleY;
-    request.wavePeriod = 8;
-    request.waveAmplitude = 3;
+    const PATDRAW request = c.Request(n);
     ASSERT_EQ(PatCreateSurface(n), 1) << c.name;
     const int copies = platform::DisplayCounters().copies;
     const std::vector<uint8_t> fast = Drawn([&] { PatDraw(&a_, &request); });
     EXPECT_EQ(platform::DisplayCounters().copies, copies + 1) << c.name;
     PatReleaseSurface(n);
     EXPECT_EQ(PatSlots[n].ddSurface, nullptr);
-    request.flags &= ~static_cast<uint32_t>(PD_WAVE);
     const std::vector<uint8_t> software = Drawn([&] { PatDraw(&a_, &request); });
     EXPECT_EQ(platform::DisplayCounters().copies, copies + 1) << c.name;
     EXPECT_EQ(fast, software) << c.name;
   }
 
-  // Mirrored draws, and scaled ones cut inside a source pixel (which the
-  // device would shift), are left to the software.
+  // Mirrored and waving draws, and scaled ones cut inside a source pixel
+  // (which the device would shift), are left to the software.
   ASSERT_EQ(PatCreateSurface(n), 1);
   const PATDRAW software[] = {
       {PD_MIRROR, static_cast<uint32_t>(n), 30, 30, 256, 256, 0, 0, 0, nullptr, 0},
+      {PD_WAVE, static_cast<uint32_t>(n), 60, 60, 256, 256, 8, 3, 0, nullptr, 0},
       {PD_SCALEX | PD_SCALEY, static_cast<uint32_t>(n), -7, 230, 512, 512, 0, 0, 0, nullptr, 0},
       {PD_SCALEX, static_cast<uint32_t>(n), 9, 9, 300, 256, 0, 0, 0, nullptr, 0},
   };
@@ -115,6 +121,80 @@ TEST_F(DeviceFastPathTest, PatternSurfacesDrawWhatTheSoftwareDraws) {
   const std::vector<uint8_t> spanSoftware =
       Drawn([&] { PatDrawSpan(&a_, -4, 100, static_cast<uint32_t>(n), 256, BlitCopy, nullptr); });
   EXPECT_EQ(spanFast, spanSoftware);
+}
+
+// A sprite moving across the surface's edges must not change its look as
+// it goes: each request, at every position, shows on a context on the
+// device exactly what the software draws there.
+TEST_F(DeviceFastPathTest, EffectsAndScalesDoNotChangeAtTheClipEdge) {
+  MakeContexts(320, 240);
+  const int32_t n = MakeSprite();
+  ASSERT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 1);
+  const RequestCase cases[] = {
+      {"waving", PD_WAVE, 0, 0, 256, 256},
+      {"waving, twice as tall", PD_WAVE | PD_SCALEY, 0, 0, 256, 512},
+      {"rippling", PD_RIPPLE, 0, 0, 256, 256},
+      {"dot rows, twice as tall", PD_DOTY, 0, 0, 256, 512},
+      {"dot columns, twice as wide", PD_DOTX | PD_SCALEX, 0, 0, 512, 256},
+      {"one and a half times as wide", PD_SCALEX, 0, 0, 384, 256},
+      {"one and a half times as tall", PD_SCALEY, 0, 0, 256, 384},
+      {"half as wide", PD_SCALEX, 0, 0, 128, 256},
+      {"half as tall", PD_SCALEY, 0, 0, 256, 128},
+      {"three times as large", PD_SCALEX | PD_SCALEY, 0, 0, 768, 768},
+  };
+  // Across the left edge and across the top edge, one pixel at a time.
+  std::vector<std::pair<int32_t, int32_t>> places;
+  for (int32_t d = -14; d <= 2; ++d) {
+    places.emplace_back(d, 100);
+    places.emplace_back(100, d);
+  }
+  for (const RequestCase& c : cases) {
+    PATDRAW request = c.Request(n);
+    request.wavePeriod = 8;
+    request.waveAmplitude = 3;
+    const auto drawAll = [&] {
+      std::vector<std::vector<uint8_t>> pictures;
+      for (const auto& [x, y] : places) {
+        request.x = x;
+        request.y = y;
+        pictures.push_back(Drawn([&] { PatDraw(&a_, &request); }));
+      }
+      return pictures;
+    };
+    ASSERT_EQ(PatCreateSurface(n), 1) << c.name;
+    const std::vector<std::vector<uint8_t>> onDevice = drawAll();
+    PatReleaseSurface(n);
+    const std::vector<std::vector<uint8_t>> software = drawAll();
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      const auto [device, drawn] =
+          std::mismatch(onDevice[i].begin(), onDevice[i].end(), software[i].begin());
+      if (device == onDevice[i].end()) continue;
+      const auto pixel = device - onDevice[i].begin();
+      ADD_FAILURE() << c.name << " at (" << places[i].first << ", " << places[i].second
+                    << "): pixel (" << pixel % 320 << ", " << pixel / 320 << ") is "
+                    << int{*device} << " on the device, " << int{*drawn} << " in software";
+      break;  // one place is enough to show it
+    }
+  }
+}
+
+// The blitter is for the software path; a span the device copies needs none.
+TEST_F(DeviceFastPathTest, SpansWithoutABlitterStillGoToTheDevice) {
+  MakeContexts(320, 240);
+  const int32_t n = MakeSprite();
+  ASSERT_EQ(KelvoScreenMode(&a_, KSM_FULLSCREEN), 1);
+  ASSERT_EQ(PatCreateSurface(n), 1);
+  const std::vector<uint8_t> copied =
+      Drawn([&] { PatDrawSpan(&a_, 40, 30, static_cast<uint32_t>(n), 256, BlitCopy, nullptr); });
+  const int fastCopies = platform::DisplayCounters().fastCopies;
+  const std::vector<uint8_t> withoutBlitter =
+      Drawn([&] { PatDrawSpan(&a_, 40, 30, static_cast<uint32_t>(n), 256, nullptr, nullptr); });
+  EXPECT_EQ(platform::DisplayCounters().fastCopies, fastCopies + 1);
+  EXPECT_EQ(withoutBlitter, copied);
+  PatReleaseSurface(n);
+  EXPECT_EQ(Drawn([&] { PatDrawSpan(&a_, 40, 30, static_cast<uint32_t>(n), 256, nullptr, nullptr); }),
+            Drawn([] {}))
+      << "without the device's copy nothing can draw it";
 }
 
 TEST_F(DeviceFastPathTest, FillsGoToTheDevice) {
