@@ -58,8 +58,10 @@ std::uint8_t BlackIn(const KelvoBitmapObject& bitmap) {
 
 // The glyph's pixels that fall inside `cell`, a rectangle of the bitmap, at
 // (gx, gy). A glyph row's bytes go in whole, shifted to the bitmap's bit
-// position, after the columns outside the cell are masked off.
-void PlotGlyph(KelvoBitmapObject& bitmap, const fonts::Glyph& glyph, int gx, int gy,
+// position, after the columns outside the cell are masked off. Kept out of
+// line: inlined into the loop over the characters, its row loop loses
+// registers to that loop's state and runs measurably slower.
+[[gnu::noinline]] void PlotGlyph(KelvoBitmapObject& bitmap, const fonts::Glyph& glyph, int gx, int gy,
                const KELVORECT& cell, std::uint8_t black) {
   const int top = std::max(cell.top, gy);
   const int bottom = std::min(cell.bottom, gy + glyph.rows);
