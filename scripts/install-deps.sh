@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+  libpng-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core
   qt6-base-dev libgl-dev
   libsdl2-dev libsdl2-ttf-dev
   liballegro4-dev

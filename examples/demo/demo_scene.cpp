@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kelvo/platform/display.h"
-
 namespace demo {
 namespace {
 
@@ -52,8 +50,8 @@ Scene::~Scene() {
   DeleteRop(ghostRop_);
   DeleteTbl(shadowTbl_);
   DeleteTbl(waterTbl_);
-  if (textDC_ != nullptr) kelvo::platform::DeleteDC(textDC_);
-  kelvo::platform::DeleteFont(font_);
+  KelvoDeleteDC(textDC_);
+  KelvoDeleteFont(font_);
 }
 
 bool Scene::Load(const char* archivePath) {
@@ -71,9 +69,9 @@ bool Scene::Load(const char* archivePath) {
   TblBlendColor(waterTbl_, palette_, palette_, 0x2050A0, 40);
   sky_ = Nearest(120, 170, 230);
   ink_ = Nearest(255, 255, 255);
-  textDC_ = kelvo::platform::CreateMemoryDC();
-  font_ = kelvo::platform::CreateFont("IPAGothic", 20, 700, false);
-  if (textDC_ != nullptr && font_ != nullptr) kelvo::platform::SelectFont(textDC_, font_);
+  textDC_ = KelvoCreateTextDC();
+  font_ = KelvoCreateFont("IPAGothic", 20, 700, 0);
+  if (textDC_ != nullptr && font_ != nullptr) KelvoSelectFont(textDC_, font_);
   return true;
 }
 
@@ -159,10 +157,10 @@ void Scene::DrawText(KELVO* ctx, int frame) const {
   if (textDC_ == nullptr || font_ == nullptr) return;
   KELVOSURFACE surface;
   if (!KelvoLock(&surface, ctx)) return;
-  TextDraw2(&surface, textDC_, 12, 8, "Kelvo \x83\x66\x83\x82", ink_);  // "デモ" in code page 932
+  KelvoTextDrawUTF8(&surface, textDC_, 12, 8, "Kelvo デモ", ink_);
   char counter[32];
   std::snprintf(counter, sizeof counter, "frame %d", frame);
-  TextDraw2(&surface, textDC_, 12, kHeight - 30, counter, ink_);
+  KelvoTextDrawUTF8(&surface, textDC_, 12, kHeight - 30, counter, ink_);
   KelvoUnlock(ctx);
 }
 

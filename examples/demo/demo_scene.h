@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "kelvo/kelvo.h"
-#include "kelvo/platform/fonts.h"
 
 namespace demo {
 

@@ -50,6 +50,12 @@ bool OpenClipboard() {
   return true;
 }
 
+bool ClipboardIsOpen() {
+  Clipboard& clipboard = TheClipboard();
+  std::lock_guard guard(clipboard.lock);
+  return clipboard.open;
+}
+
 bool CloseClipboard() {
   Clipboard& clipboard = TheClipboard();
   std::lock_guard guard(clipboard.lock);

@@ -24,6 +24,7 @@ ClipboardProvider* SetClipboardProvider(ClipboardProvider* provider);
 
 // False when the clipboard is open already.
 bool OpenClipboard();
+bool ClipboardIsOpen();
 // False when the clipboard is not open.
 bool CloseClipboard();
 // Drops what the clipboard holds; false when it is not open.

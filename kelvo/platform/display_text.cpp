@@ -1,5 +1,5 @@
 // Text on device contexts: selecting a font, measuring and drawing code
-// page 932 text in it. The display's lock is taken before the fonts' lock.
+// page 932 or UTF-8 text in it. The display's lock is taken before the fonts' lock.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "kelvo/platform/code_page_932.h"
+#include "kelvo/platform/code_points.h"
 #include "kelvo/platform/display_objects.h"
 #include "kelvo/platform/font_objects.h"
 
@@ -19,10 +19,10 @@ using display::TheState;
 
 std::atomic<bool> failNextMeasure{false};
 
-bool Characters(const char* text, int length, std::u32string& out) {
+bool Characters(const char* text, int length, TextEncoding encoding, std::u32string& out) {
   if (length < 0 || (text == nullptr && length > 0)) return false;
-  return Cp932ToCodePoints(std::string_view(text == nullptr ? "" : text, static_cast<std::size_t>(length)),
-                           out);
+  const std::string_view bytes(text == nullptr ? "" : text, static_cast<std::size_t>(length));
+  return encoding == TextEncoding::kUtf8 ? Utf8ToCodePoints(bytes, out) : Cp932ToCodePoints(bytes, out);
 }
 
 // With both locks held; false when the text cannot be set in the font.
@@ -33,10 +33,10 @@ bool ExtentOf(KelvoFontObject& font, std::u32string_view text, TextExtent& exten
   return true;
 }
 
-int Measure(KELVODC dc, const char* text, int length, TextExtent* extent) {
+int Measure(KELVODC dc, const char* text, int length, TextExtent* extent, TextEncoding encoding) {
   if (extent == nullptr) return 0;
   std::u32string characters;
-  if (!Characters(text, length, characters)) return 0;
+  if (!Characters(text, length, encoding, characters)) return 0;
   State& state = TheState();
   std::lock_guard displayGuard(state.lock);
   const KelvoDeviceContextObject* context = state.dcs.Find(dc);
@@ -58,8 +58,10 @@ std::uint8_t BlackIn(const KelvoBitmapObject& bitmap) {
 
 // The glyph's pixels that fall inside `cell`, a rectangle of the bitmap, at
 // (gx, gy). A glyph row's bytes go in whole, shifted to the bitmap's bit
-// position, after the columns outside the cell are masked off.
-void PlotGlyph(KelvoBitmapObject& bitmap, const fonts::Glyph& glyph, int gx, int gy,
+// position, after the columns outside the cell are masked off. Kept out of
+// line: inlined into the loop over the characters, its row loop loses
+// registers to that loop's state and runs measurably slower.
+[[gnu::noinline]] void PlotGlyph(KelvoBitmapObject& bitmap, const fonts::Glyph& glyph, int gx, int gy,
                const KELVORECT& cell, std::uint8_t black) {
   const int top = std::max(cell.top, gy);
   const int bottom = std::min(cell.bottom, gy + glyph.rows);
@@ -104,20 +106,21 @@ KELVOFONT SelectedFont(KELVODC dc) {
   return context == nullptr ? nullptr : context->font;
 }
 
-int MeasureText(KELVODC dc, const char* text, int length, TextExtent* extent) {
+int MeasureText(KELVODC dc, const char* text, int length, TextExtent* extent, TextEncoding encoding) {
   if (failNextMeasure.exchange(false)) return 0;
-  return Measure(dc, text, length, extent);
+  return Measure(dc, text, length, extent, encoding);
 }
 
-int MeasureTextOlder(KELVODC dc, const char* text, int length, TextExtent* extent) {
-  return Measure(dc, text, length, extent);
+int MeasureTextOlder(KELVODC dc, const char* text, int length, TextExtent* extent,
+                     TextEncoding encoding) {
+  return Measure(dc, text, length, extent, encoding);
 }
 
 void FailNextMeasureText() { failNextMeasure = true; }
 
-int DrawText(KELVODC dc, int x, int y, const char* text, int length) {
+int DrawText(KELVODC dc, int x, int y, const char* text, int length, TextEncoding encoding) {
   std::u32string characters;
-  if (!Characters(text, length, characters)) return 0;
+  if (!Characters(text, length, encoding, characters)) return 0;
   State& state = TheState();
   std::lock_guard displayGuard(state.lock);
   const KelvoDeviceContextObject* context = state.dcs.Find(dc);

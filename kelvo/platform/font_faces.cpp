@@ -1,6 +1,7 @@
 // Finding a face with fontconfig. fontconfig always answers with some face,
 // so the answer is checked: a family that is not installed falls back to
-// the Japanese Gothic rather than to whatever fontconfig ranks first.
+// the Japanese Gothic rather than to whatever fontconfig ranks first, and a
+// face asked for a character must have it.
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
@@ -14,6 +15,9 @@ namespace kelvo::platform::fonts {
 namespace {
 
 constexpr const char* kFallbackFamily = "IPAGothic";
+
+// fontconfig's set-up is not safe to race.
+std::mutex lookupLock;
 
 struct PatternDeleter {
   void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
@@ -39,7 +43,15 @@ bool HasFamily(FcPattern* match, std::string_view name) {
   return false;
 }
 
-Pattern Match(const char* family, int weight, bool italic, bool japanese) {
+struct CharSetDeleter {
+  void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
+};
+using CharSet = std::unique_ptr<FcCharSet, CharSetDeleter>;
+
+// `characters`, when given, ranks the faces that have them first: fontconfig
+// weighs coverage above the family.
+Pattern Match(const char* family, int weight, bool italic, bool japanese,
+              const FcCharSet* characters = nullptr) {
   if (!Initialised()) return nullptr;
   FcConfig* config = nullptr;  // the current one
   Pattern pattern(FcPatternCreate());
@@ -48,6 +60,7 @@ Pattern Match(const char* family, int weight, bool italic, bool japanese) {
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
   FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   if (japanese) FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+  if (characters != nullptr) FcPatternAddCharSet(pattern.get(), FC_CHARSET, characters);
   FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
@@ -83,9 +96,7 @@ bool Describe(FcPattern* match, int weight, bool italic, FaceFile& found) {
 }  // namespace
 
 bool FindFace(const char* name, int weight, bool italic, FaceFile& found) {
-  // fontconfig's set-up is not safe to race.
-  static std::mutex lock;
-  std::lock_guard guard(lock);
+  std::lock_guard guard(lookupLock);
   try {
     if (name != nullptr && *name != '\0') {
       Pattern match = Match(name, weight, italic, false);
@@ -93,6 +104,25 @@ bool FindFace(const char* name, int weight, bool italic, FaceFile& found) {
     }
     Pattern fallback = Match(kFallbackFamily, weight, italic, true);
     return fallback && Describe(fallback.get(), weight, italic, found);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool FindFaceWith(char32_t character, const std::string& family, int weight, bool italic,
+                  FaceFile& found) {
+  std::lock_guard guard(lookupLock);
+  try {
+    if (!Initialised()) return false;
+    CharSet wanted(FcCharSetCreate());
+    if (!wanted || FcCharSetAddChar(wanted.get(), character) == FcFalse) return false;
+    Pattern match = Match(family.c_str(), weight, italic, false, wanted.get());
+    FcCharSet* has = nullptr;
+    if (!match || FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &has) != FcResultMatch ||
+        FcCharSetHasChar(has, character) == FcFalse) {
+      return false;
+    }
+    return Describe(match.get(), weight, italic, found);
   } catch (const std::bad_alloc&) {
     return false;
   }

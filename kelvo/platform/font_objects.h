@@ -46,13 +46,31 @@ struct FaceFile {
   bool needsOblique = false;
 };
 
+// A face to render glyphs from, at the font's pixel height, with the
+// synthetic styles it needs to look like the font asked for.
+struct StyledFace {
+  FT_Face face = nullptr;
+  bool embolden = false;
+  bool oblique = false;
+};
+
+// A face loaded to draw the characters a font's own face lacks.
+struct StandInFace {
+  StyledFace styled;
+  std::string path;
+  int index = 0;
+};
+
 }  // namespace kelvo::platform::fonts
 
 struct KelvoFontObject {
-  FT_Face face = nullptr;
+  kelvo::platform::fonts::StyledFace own;
   std::string family;
-  bool embolden = false;
-  bool oblique = false;
+  int pixelHeight = 0;
+  int weight = 0;
+  bool italic = false;
+  // Loaded as characters need them, and kept with the font.
+  std::vector<kelvo::platform::fonts::StandInFace> standIns;
   int ascent = 0;
   int descent = 0;
   // Rendered once per character: text is drawn far more often than fonts change.
@@ -69,6 +87,10 @@ namespace kelvo::platform::fonts {
 // The face for a name and style: the installed one of that family, else the
 // Japanese Gothic; nothing when fontconfig finds neither.
 bool FindFace(const char* name, int weight, bool italic, FaceFile& found);
+// An installed face that has the character, the closest to the family and
+// style that fontconfig finds; nothing when no installed face has it.
+bool FindFaceWith(char32_t character, const std::string& family, int weight, bool italic,
+                  FaceFile& found);
 
 // With the fonts' lock held (Lock()):
 std::unique_lock<std::mutex> Lock();
@@ -79,6 +101,16 @@ KelvoFontObject* Resolve(KELVOFONT font);
 const Glyph* GlyphOf(KelvoFontObject& font, char32_t character);
 // True when the handle is a live font (not the default).
 bool IsLive(KELVOFONT font);
+// A FreeType face of the file at the pixel height, or null.
+FT_Face OpenFace(const FaceFile& file, int pixelHeight);
+// The face to render a character from and its glyph index in it: the
+// font's own face when it has the character, else a stand-in that has it;
+// the own face's missing-glyph box when no installed face has it.
+struct FaceGlyph {
+  const StyledFace* face;
+  FT_UInt index;
+};
+FaceGlyph FaceFor(KelvoFontObject& font, char32_t character);
 
 // The sum of the advances of the characters; -1 when a glyph cannot be had.
 std::int64_t AdvanceOf(KelvoFontObject& font, std::u32string_view text);

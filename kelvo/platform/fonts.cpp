@@ -37,25 +37,23 @@ FT_Library Library(FontState& state) {
 }
 
 // With the fonts' lock held.
-std::unique_ptr<KelvoFontObject> LoadFont(FontState& state, const FaceFile& file, int pixelHeight) {
-  FT_Library library = Library(state);
-  if (library == nullptr) return nullptr;
+std::unique_ptr<KelvoFontObject> LoadFont(const FaceFile& file, int pixelHeight, int weight, bool italic) {
   auto font = std::unique_ptr<KelvoFontObject>(new (std::nothrow) KelvoFontObject);
   if (!font) return nullptr;
-  if (FT_New_Face(library, file.path.c_str(), file.index, &font->face) != 0) {
-    font->face = nullptr;
-    return nullptr;
-  }
-  if (FT_Set_Pixel_Sizes(font->face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) return nullptr;
+  font->own.face = OpenFace(file, pixelHeight);
+  if (font->own.face == nullptr) return nullptr;
   try {
     font->family = file.family;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  font->embolden = file.needsEmbolden;
-  font->oblique = file.needsOblique;
+  font->own.embolden = file.needsEmbolden;
+  font->own.oblique = file.needsOblique;
+  font->pixelHeight = pixelHeight;
+  font->weight = weight;
+  font->italic = italic;
   // Scalable faces have these rounded outwards to whole pixels already.
-  const FT_Size_Metrics& metrics = font->face->size->metrics;
+  const FT_Size_Metrics& metrics = font->own.face->size->metrics;
   font->ascent = static_cast<int>((metrics.ascender + 63) >> 6);
   font->descent = static_cast<int>((-metrics.descender + 63) >> 6);
   return font;
@@ -86,15 +84,15 @@ bool CopyBitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
 // A glyph that cannot be loaded is shown as nothing, with no advance.
 Glyph Render(KelvoFontObject& font, char32_t character) {
   Glyph glyph;
-  FT_Face face = font.face;
-  const FT_UInt index = FT_Get_Char_Index(face, character);
+  const FaceGlyph from = FaceFor(font, character);
+  const StyledFace& styled = *from.face;
   FT_Int32 flags = FT_LOAD_TARGET_MONO;
   // The synthetic styles work on outlines only.
-  if (font.embolden || font.oblique) flags |= FT_LOAD_NO_BITMAP;
-  if (FT_Load_Glyph(face, index, flags) != 0) return glyph;
-  FT_GlyphSlot slot = face->glyph;
-  if (font.oblique) FT_GlyphSlot_Oblique(slot);
-  if (font.embolden) FT_GlyphSlot_Embolden(slot);
+  if (styled.embolden || styled.oblique) flags |= FT_LOAD_NO_BITMAP;
+  if (FT_Load_Glyph(styled.face, from.index, flags) != 0) return glyph;
+  FT_GlyphSlot slot = styled.face->glyph;
+  if (styled.oblique) FT_GlyphSlot_Oblique(slot);
+  if (styled.embolden) FT_GlyphSlot_Embolden(slot);
   if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) {
     return glyph;
   }
@@ -115,13 +113,24 @@ std::unique_lock<std::mutex> Lock() { return std::unique_lock(TheFonts().lock); 
 
 bool IsLive(KELVOFONT font) { return font != nullptr && TheFonts().live.contains(font); }
 
+FT_Face OpenFace(const FaceFile& file, int pixelHeight) {
+  FT_Library library = Library(TheFonts());
+  FT_Face face = nullptr;
+  if (library == nullptr || FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) return nullptr;
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) {
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  return face;
+}
+
 KelvoFontObject* Resolve(KELVOFONT font) {
   FontState& state = TheFonts();
   if (font != nullptr) return IsLive(font) ? font : nullptr;
   if (!state.defaultFont) {
     FaceFile file;
     if (!FindFace(nullptr, kFontWeightNormal, false, file)) return nullptr;
-    state.defaultFont = LoadFont(state, file, kDefaultPixelHeight);
+    state.defaultFont = LoadFont(file, kDefaultPixelHeight, kFontWeightNormal, false);
   }
   return state.defaultFont.get();
 }
@@ -157,7 +166,7 @@ KELVOFONT CreateFont(const char* face, int pixelHeight, int weight, bool italic)
   if (!fonts::FindFace(face, weight, italic, file)) return nullptr;
   fonts::FontState& state = fonts::TheFonts();
   std::lock_guard guard(state.lock);
-  std::unique_ptr<KelvoFontObject> font = fonts::LoadFont(state, file, pixelHeight);
+  std::unique_ptr<KelvoFontObject> font = fonts::LoadFont(file, pixelHeight, weight, italic);
   if (!font) return nullptr;
   KELVOFONT handle = font.get();
   try {
@@ -197,5 +206,6 @@ int LiveFontCount() {
 }  // namespace kelvo::platform
 
 KelvoFontObject::~KelvoFontObject() {
-  if (face != nullptr) FT_Done_Face(face);
+  for (const kelvo::platform::fonts::StandInFace& standIn : standIns) FT_Done_Face(standIn.styled.face);
+  if (own.face != nullptr) FT_Done_Face(own.face);
 }

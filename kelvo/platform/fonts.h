@@ -2,7 +2,9 @@
 // weight and a slant; fontconfig finds the face and FreeType renders it in
 // monochrome, so text is always a one-bit mask without anti-aliasing. A
 // face that is not installed, and the empty name, give the installed
-// Japanese Gothic. Text bytes are code page 932.
+// Japanese Gothic. A character the font's face lacks comes from an
+// installed face that has it, as fontconfig ranks them. Text bytes are code
+// page 932 unless the call says UTF-8.
 //
 // (x, y) of text is the top-left corner of its cell; the baseline lies the
 // font's ascent below it. The extent is the sum of the advances by the
@@ -14,9 +16,6 @@
 #include <string>
 
 #include "kelvo/platform/kelvo_platform.h"
-
-// A font made by CreateFont.
-typedef struct KelvoFontObject* KELVOFONT;
 
 namespace kelvo::platform {
 
@@ -40,6 +39,8 @@ int LiveFontCount();
 KELVOFONT SelectFont(KELVODC dc, KELVOFONT font);
 KELVOFONT SelectedFont(KELVODC dc);
 
+enum class TextEncoding { kCp932, kUtf8 };
+
 struct TextExtent {
   std::int32_t cx;
   std::int32_t cy;
@@ -47,10 +48,12 @@ struct TextExtent {
 
 // The extent of `length` bytes of text in the selected font; 0 when the
 // device context is not valid or the text cannot be set.
-int MeasureText(KELVODC dc, const char* text, int length, TextExtent* extent);
+int MeasureText(KELVODC dc, const char* text, int length, TextExtent* extent,
+                TextEncoding encoding = TextEncoding::kCp932);
 // The older form of the same measure, kept as the fallback when the first
 // fails; it measures alike.
-int MeasureTextOlder(KELVODC dc, const char* text, int length, TextExtent* extent);
+int MeasureTextOlder(KELVODC dc, const char* text, int length, TextExtent* extent,
+                     TextEncoding encoding = TextEncoding::kCp932);
 // Test hook: the next MeasureText fails.
 void FailNextMeasureText();
 
@@ -58,6 +61,7 @@ void FailNextMeasureText();
 // 1-bit bitmap the device context holds, clipped to it; the background is
 // left alone. Nonzero when the device context holds a 1-bit bitmap and the
 // text could be set, even when nothing lands inside.
-int DrawText(KELVODC dc, int x, int y, const char* text, int length);
+int DrawText(KELVODC dc, int x, int y, const char* text, int length,
+             TextEncoding encoding = TextEncoding::kCp932);
 
 }  // namespace kelvo::platform

@@ -1,7 +1,7 @@
-// Text into a locked 8-bit surface in one palette index. The display
-// renders the text as a one-bit mask the size of its extent; only the mask's
-// text pixels inside the surface's clip rectangle are written, so the
-// background stays as it was.
+// Text into a locked 8-bit surface in one palette index, from code page 932
+// (TextDraw2) or UTF-8. The display renders the text as a one-bit mask the
+// size of its extent; only the mask's text pixels inside the surface's clip
+// rectangle are written, so the background stays as it was.
 //
 // The mask is a bottom-up 1-bit DIB: text line r is stored row cy - 1 - r,
 // pixel c of a row is bit 7 - c % 8 of byte c / 8, rows are padded to 4
@@ -121,7 +121,8 @@ KELVODIBHEADER MaskHeader(const TextBox& box) {
 constexpr KELVOCOLOR kMaskColours[2] = {{255, 255, 255, 0}, {0, 0, 0, 0}};
 
 void DrawThroughDibSection(const KELVOSURFACE& target, KELVODC dc, const TextBox& box,
-                           const char* text, int length, std::uint8_t colour) {
+                           const char* text, int length, platform::TextEncoding encoding,
+                           std::uint8_t colour) {
   const KELVODIBHEADER header = MaskHeader(box);
   std::uint8_t* bits = nullptr;
   KELVOBITMAP mask = kelvo::surface::Backend.createDibSection(&header, kMaskColours, &bits);
@@ -130,7 +131,7 @@ void DrawThroughDibSection(const KELVOSURFACE& target, KELVODC dc, const TextBox
   if (previous != nullptr) {
     std::memset(bits, 0, MaskStride(box.cx) * static_cast<std::size_t>(box.cy));
     platform::FlushDisplay();
-    platform::DrawText(dc, 0, 0, text, length);
+    platform::DrawText(dc, 0, 0, text, length, encoding);
     platform::FlushDisplay();
     WriteTextPixels(target, box, bits, 1, colour);
     platform::SelectBitmap(dc, previous);
@@ -139,7 +140,8 @@ void DrawThroughDibSection(const KELVOSURFACE& target, KELVODC dc, const TextBox
 }
 
 void DrawThroughMonochromeBitmap(const KELVOSURFACE& target, KELVODC dc, const TextBox& box,
-                                 const char* text, int length, std::uint8_t colour) {
+                                 const char* text, int length, platform::TextEncoding encoding,
+                                 std::uint8_t colour) {
   KELVOBITMAP mask = platform::CreateMonochromeBitmap(box.cx, box.cy);
   if (mask == nullptr) return;
   KELVOBITMAP previous = platform::SelectBitmap(dc, mask);
@@ -149,7 +151,7 @@ void DrawThroughMonochromeBitmap(const KELVOSURFACE& target, KELVODC dc, const T
   }
   const KELVORECT whole{0, 0, box.cx, box.cy};
   platform::FillRectWhite(dc, &whole);
-  platform::DrawText(dc, 0, 0, text, length);
+  platform::DrawText(dc, 0, 0, text, length, encoding);
   platform::FlushDisplay();
   platform::SelectBitmap(dc, previous);
   void* bits = platform::AllocateBlock(MaskStride(box.cx) * static_cast<std::size_t>(box.cy));
@@ -165,26 +167,36 @@ void DrawThroughMonochromeBitmap(const KELVOSURFACE& target, KELVODC dc, const T
   platform::DeleteBitmap(mask);
 }
 
-}  // namespace
-
-extern "C" void TextDraw2(KELVOSURFACE* target, KELVODC dc, int32_t x, int32_t y, const char* text,
-                          int32_t colour) {
+void DrawLine(const KELVOSURFACE* target, KELVODC dc, int32_t x, int32_t y, const char* text,
+              platform::TextEncoding encoding, int32_t colour) {
   // Text pixels are one byte each; wider surfaces are not drawn on.
   if (target == nullptr || text == nullptr || target->bytesPerPixel != 1) return;
   const std::size_t n = std::strlen(text);
   if (n > static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
   const int length = static_cast<int>(n);
   platform::TextExtent extent{};
-  if (!platform::MeasureText(dc, text, length, &extent) &&
-      !platform::MeasureTextOlder(dc, text, length, &extent)) {
+  if (!platform::MeasureText(dc, text, length, &extent, encoding) &&
+      !platform::MeasureTextOlder(dc, text, length, &extent, encoding)) {
     return;
   }
   TextBox box;
   if (!VisiblePart(*target, x, y, extent, box)) return;
   const auto index = static_cast<std::uint8_t>(colour);
   if (kelvo::surface::Backend.createDibSection != nullptr) {
-    DrawThroughDibSection(*target, dc, box, text, length, index);
+    DrawThroughDibSection(*target, dc, box, text, length, encoding, index);
   } else {
-    DrawThroughMonochromeBitmap(*target, dc, box, text, length, index);
+    DrawThroughMonochromeBitmap(*target, dc, box, text, length, encoding, index);
   }
+}
+
+}  // namespace
+
+extern "C" void TextDraw2(KELVOSURFACE* target, KELVODC dc, int32_t x, int32_t y, const char* text,
+                          int32_t colour) {
+  DrawLine(target, dc, x, y, text, platform::TextEncoding::kCp932, colour);
+}
+
+extern "C" void KelvoTextDrawUTF8(const KELVOSURFACE* target, KELVODC dc, int32_t x, int32_t y,
+                                  const char* text, int32_t colour) {
+  DrawLine(target, dc, x, y, text, platform::TextEncoding::kUtf8, colour);
 }

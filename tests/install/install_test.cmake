@@ -1,6 +1,7 @@
-# Installs the build into a fresh prefix, builds the minimal example and an
-# SDL host program against the installed package with CMake (shared and
-# static targets) and with pkg-config (shared and static flags), runs them,
+# Installs the build into a fresh prefix, builds the minimal example, an SDL
+# host program and a text and clipboard program against the installed
+# package with CMake (shared and static targets) and with pkg-config (shared
+# and static flags), runs them,
 # and checks that every build of the example writes the picture the in-tree
 # build writes. Variables: see tests/install/CMakeLists.txt.
 cmake_minimum_required(VERSION 3.25)
@@ -68,7 +69,7 @@ run(${C_COMPILER} -std=c11 ${sanitize} -o ${bin}/pc_minimal_static ${EXAMPLE} ${
 # Without a run path, programs built with pkg-config find the shared library
 # as an installed system would: through the loader's search path.
 set(ENV{LD_LIBRARY_PATH} ${libdir})
-foreach(program sdl_window sdl_window_static pc_sdl_window)
+foreach(program sdl_window sdl_window_static pc_sdl_window text_clipboard text_clipboard_static)
   run(${bin}/${program})
 endforeach()
 

@@ -31,13 +31,13 @@ class TextCanvas {
   TextCanvas& operator=(const TextCanvas&) = delete;
 
   KELVODC dc() const { return dc_; }
-  TextExtent Measure(const std::string& text) const {
+  TextExtent Measure(const std::string& text, TextEncoding encoding = TextEncoding::kCp932) const {
     TextExtent extent{};
-    EXPECT_TRUE(MeasureText(dc_, text.data(), static_cast<int>(text.size()), &extent));
+    EXPECT_TRUE(MeasureText(dc_, text.data(), static_cast<int>(text.size()), &extent, encoding));
     return extent;
   }
-  int Draw(int x, int y, const std::string& text) const {
-    return DrawText(dc_, x, y, text.data(), static_cast<int>(text.size()));
+  int Draw(int x, int y, const std::string& text, TextEncoding encoding = TextEncoding::kCp932) const {
+    return DrawText(dc_, x, y, text.data(), static_cast<int>(text.size()), encoding);
   }
   // Black pixels, one string per row ('#' ink, '.' paper).
   std::vector<std::string> Picture() const {
@@ -108,6 +108,61 @@ TEST(FontsTest, MeasuredWidthsAreTheDrawnAdvances) {
   EXPECT_GT(whole.Ink(), 0);
   EXPECT_EQ(whole.Picture(), pieces.Picture());
   DeleteFont(font);
+}
+
+TEST(FontsTest, Utf8TextMeasuresAndDrawsAsTheSameCharactersInCodePage932) {
+  KELVOFONT font = CreateFont("IPAGothic", 16, kFontWeightNormal, false);
+  // "Ab 漢字ｶﾅ" in both encodings.
+  const std::string cp932 = "Ab \x8a\xbf\x8e\x9a\xb6\xc5";
+  const std::string utf8 = "Ab \xe6\xbc\xa2\xe5\xad\x97\xef\xbd\xb6\xef\xbe\x85";
+  TextCanvas a(font, 120, 24), b(font, 120, 24);
+  const TextExtent fromCp932 = a.Measure(cp932);
+  const TextExtent fromUtf8 = b.Measure(utf8, TextEncoding::kUtf8);
+  EXPECT_EQ(fromUtf8.cx, fromCp932.cx);
+  EXPECT_EQ(fromUtf8.cy, fromCp932.cy);
+  ASSERT_TRUE(a.Draw(1, 2, cp932));
+  ASSERT_TRUE(b.Draw(1, 2, utf8, TextEncoding::kUtf8));
+  EXPECT_GT(a.Ink(), 0);
+  EXPECT_EQ(a.Picture(), b.Picture());
+  EXPECT_GT(b.Measure("\xe6\xbc", TextEncoding::kUtf8).cx, 0) << "a cut sequence shows as a replacement";
+  DeleteFont(font);
+}
+
+// DejaVu Sans has no Japanese: without stand-in faces every kanji was its
+// missing-glyph box, all alike.
+TEST(FontsTest, ACharacterTheFaceLacksIsDrawnFromAnInstalledFaceThatHasIt) {
+  KELVOFONT latin = CreateFont("DejaVu Sans", 16, kFontWeightNormal, false);
+  ASSERT_EQ(FontFamily(latin), "DejaVu Sans") << "scripts/install-deps.sh installs fonts-dejavu-core";
+  const std::string sun = "\xe6\x97\xa5";    // 日
+  const std::string book = "\xe6\x9c\xac";   // 本
+  const std::string none = "\xf4\x8f\xbf\xbd";  // U+10FFFD, a private use that no face has
+  const auto picture = [](KELVOFONT font, const std::string& text) {
+    TextCanvas canvas(font, 24, 24);
+    canvas.Draw(0, 0, text, TextEncoding::kUtf8);
+    return canvas.Picture();
+  };
+  EXPECT_NE(picture(latin, sun), picture(latin, book));
+  EXPECT_NE(picture(latin, sun), picture(latin, none));
+  // Drawn as the Japanese face that fontconfig ranks first draws it.
+  bool likeAJapaneseFace = false;
+  for (const char* japanese : {"IPAGothic", "IPAPGothic"}) {
+    KELVOFONT font = CreateFont(japanese, 16, kFontWeightNormal, false);
+    likeAJapaneseFace |= picture(font, sun) == picture(latin, sun);
+    DeleteFont(font);
+  }
+  EXPECT_TRUE(likeAJapaneseFace);
+  // What is measured is still what is drawn, stand-ins included.
+  TextCanvas whole(latin, 80, 24), pieces(latin, 80, 24);
+  const std::string mixed = "A" + sun + "b" + book;
+  whole.Draw(0, 0, mixed, TextEncoding::kUtf8);
+  int pen = 0;
+  for (const std::string& c : {std::string("A"), sun, std::string("b"), book}) {
+    pieces.Draw(pen, 0, c, TextEncoding::kUtf8);
+    pen += pieces.Measure(c, TextEncoding::kUtf8).cx;
+  }
+  EXPECT_EQ(pen, whole.Measure(mixed, TextEncoding::kUtf8).cx);
+  EXPECT_EQ(whole.Picture(), pieces.Picture());
+  DeleteFont(latin);
 }
 
 TEST(FontsTest, BoldAndItalicChangeTheInkOfAnUprightRegularFace) {

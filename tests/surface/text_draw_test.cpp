@@ -17,8 +17,9 @@
 namespace kelvo::testing {
 namespace {
 
-// "Kelvo 日本語" in code page 932.
+// "Kelvo 日本語" in code page 932, and in UTF-8.
 constexpr const char* kText = "Kelvo \x93\xfa\x96\x7b\x8c\xea";
+constexpr const char* kUtf8Text = "Kelvo \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e";
 constexpr int kWidth = 120;
 constexpr int kHeight = 40;
 constexpr std::uint8_t kBackground = 7;
@@ -82,11 +83,15 @@ class TextDrawTest : public ContextTest, public ::testing::WithParamInterface<Ma
     ContextTest::TearDown();
   }
 
-  void Draw(int32_t x, int32_t y, const KELVORECT& clip) {
+  void Draw(int32_t x, int32_t y, const KELVORECT& clip, bool utf8 = false) {
     KELVOSURFACE surface;
     ASSERT_TRUE(KelvoLock(&surface, &a_));
     surface.clip = clip;
-    TextDraw2(&surface, dc_, x, y, kText, kColour);
+    if (utf8) {
+      KelvoTextDrawUTF8(&surface, dc_, x, y, kUtf8Text, kColour);
+    } else {
+      TextDraw2(&surface, dc_, x, y, kText, kColour);
+    }
     KelvoUnlock(&a_);
   }
   uint8_t Pixel(int px, int py) const { return a_.bits[a_.topOffset + py * a_.pitch + px]; }
@@ -143,20 +148,31 @@ struct ClipCase {
   KELVORECT clip;
 };
 
+constexpr KELVORECT kWhole{0, 0, kWidth, kHeight};
+constexpr ClipCase kClipCases[] = {
+    {"whole text", 3, 2, kWhole},
+    {"x = -5 cuts five columns", -5, 4, kWhole},
+    {"clip top three lines below y", 3, 2, {0, 5, kWidth, kHeight}},
+    {"clipped on all four sides", 1, 1, {9, 5, 50, 12}},
+    {"past the right and bottom edges", kWidth - 30, kHeight - 8, kWhole},
+    {"entirely left of the clip", -200, 2, kWhole},
+};
+
 TEST_P(TextDrawTest, WritesOnlyTheTextPixelsInsideTheClipRectangle) {
-  const KELVORECT whole{0, 0, kWidth, kHeight};
-  const ClipCase cases[] = {
-      {"whole text", 3, 2, whole},
-      {"x = -5 cuts five columns", -5, 4, whole},
-      {"clip top three lines below y", 3, 2, {0, 5, kWidth, kHeight}},
-      {"clipped on all four sides", 1, 1, {9, 5, 50, 12}},
-      {"past the right and bottom edges", kWidth - 30, kHeight - 8, whole},
-      {"entirely left of the clip", -200, 2, whole},
-  };
-  for (const ClipCase& c : cases) {
+  for (const ClipCase& c : kClipCases) {
     SCOPED_TRACE(c.name);
     KelvoClear(&a_, kBackground);
     Draw(c.x, c.y, c.clip);
+    EXPECT_EQ(FirstDifference(c.x, c.y, c.clip), "");
+  }
+  EXPECT_TRUE(errors_.Boxes().empty());
+}
+
+TEST_P(TextDrawTest, Utf8TextDrawsExactlyAsTheSameTextInCodePage932) {
+  for (const ClipCase& c : kClipCases) {
+    SCOPED_TRACE(c.name);
+    KelvoClear(&a_, kBackground);
+    Draw(c.x, c.y, c.clip, true);
     EXPECT_EQ(FirstDifference(c.x, c.y, c.clip), "");
   }
   EXPECT_TRUE(errors_.Boxes().empty());

@@ -1,4 +1,4 @@
-#include "kelvo/platform/code_page_932.h"
+#include "kelvo/platform/code_points.h"
 
 #include <iconv.h>
 
@@ -15,7 +15,7 @@ const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 // Opening a converter loads tables; each thread keeps its own for reuse.
 class Converter {
  public:
-  Converter() : handle_(iconv_open("UTF-32LE", "CP932")) {}
+  explicit Converter(const char* from) : handle_(iconv_open("UTF-32LE", from)) {}
   ~Converter() {
     if (handle_ != kNoConverter) iconv_close(handle_);
   }
@@ -38,17 +38,14 @@ bool AllAscii(std::string_view text) {
   return true;
 }
 
-}  // namespace
-
-bool Cp932ToCodePoints(std::string_view text, std::u32string& out) {
+// ASCII is the same in every encoding read here, and is most text.
+bool Decode(std::string_view text, Converter& converter, std::u32string& out) {
   try {
     out.clear();
-    // ASCII is the same in both, and is most text.
     if (AllAscii(text)) {
       out.assign(text.begin(), text.end());
       return true;
     }
-    thread_local Converter converter;
     const iconv_t handle = converter.Get();
     out.resize(text.size());  // never more characters than bytes
     if (handle == kNoConverter) {
@@ -79,6 +76,18 @@ bool Cp932ToCodePoints(std::string_view text, std::u32string& out) {
   } catch (const std::bad_alloc&) {
     return false;
   }
+}
+
+}  // namespace
+
+bool Cp932ToCodePoints(std::string_view text, std::u32string& out) {
+  thread_local Converter converter("CP932");
+  return Decode(text, converter, out);
+}
+
+bool Utf8ToCodePoints(std::string_view text, std::u32string& out) {
+  thread_local Converter converter("UTF-8");
+  return Decode(text, converter, out);
 }
 
 }  // namespace kelvo::platform
