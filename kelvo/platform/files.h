@@ -69,7 +69,6 @@ class OutputFile {
   void Abandon();
 
  private:
-  bool CreateReplacement();
   bool OpenInPlace();
   bool ReplaceTarget();
   bool CopyOverTarget();

@@ -102,7 +102,8 @@ bool OutputFile::Open(const char* path) {
     }
     failed_ = false;
     inPlace_ = exists && (openFile || !S_ISREG(old.st_mode) || old.st_nlink > 1);
-    if (!inPlace_ && !CreateReplacement()) {
+    if (!inPlace_) fd_ = CreateReplacementFile(target_, temporary_);
+    if (!inPlace_ && fd_ < 0) {
       // A folder that takes no new file still lets an existing one be written.
       if (!exists || (errno != EACCES && errno != EPERM)) return false;
       inPlace_ = true;
@@ -118,13 +119,6 @@ bool OutputFile::Open(const char* path) {
     return false;
   }
   return true;
-}
-
-bool OutputFile::CreateReplacement() {
-  const std::string folder = FolderOf(target_);
-  fd_ = CreateUnnamedFile(folder, 0666);
-  if (fd_ < 0 && UnnamedFilesUnsupported(errno)) fd_ = CreateNamedFile(folder, 0666, temporary_);
-  return fd_ >= 0;
 }
 
 // The target is opened now, so that one that cannot be written fails before

@@ -52,13 +52,8 @@ std::string TemporaryFolder() {
   return std::string(folder) + "/";
 }
 
-}  // namespace
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
+// An unnamed file in `folder` (empty: the working folder), open for reading
+// and writing, with `mode` under the umask.
 int CreateUnnamedFile(const std::string& folder, mode_t mode) {
 #ifdef O_TMPFILE
   return OpenRetrying(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR, mode);
@@ -79,14 +74,34 @@ bool UnnamedFilesUnsupported(int error) {
 // Created with O_EXCL and the mode rather than through mkstemp, so the
 // kernel applies the umask (and any default ACL) the way it would for the
 // target itself; mkstemp's 0600 would need the umask read back, which
-// cannot be done without briefly changing it process-wide.
+// cannot be done without briefly changing it process-wide. `name` is left
+// empty on failure, so that nobody else's file is ever removed by mistake.
 int CreateNamedFile(const std::string& folder, mode_t mode, std::string& name) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     name = folder + FreshLeaf();
     const int fd = OpenRetrying(name.c_str(), O_RDWR | O_CREAT | O_EXCL, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
   }
+  name.clear();
   return -1;
+}
+
+}  // namespace
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+int CreateReplacementFile(const std::string& target, std::string& name) {
+  name.clear();
+  const std::string folder = FolderOf(target);
+  if (::access("/proc/self/fd", X_OK) == 0) {
+    const int fd = CreateUnnamedFile(folder, 0666);
+    if (fd >= 0 || !UnnamedFilesUnsupported(errno)) return fd;
+  }
+  return CreateNamedFile(folder, 0666, name);
 }
 
 bool NameUnnamedFile(int fd, const std::string& target) {

@@ -13,17 +13,10 @@ namespace kelvo::platform {
 // The folder part of `path` with its slash; empty for a bare name.
 std::string FolderOf(const std::string& path);
 
-// An unnamed file in `folder` (empty: the working folder), open for reading
-// and writing, with `mode` under the umask. -1 with errno on failure.
-int CreateUnnamedFile(const std::string& folder, mode_t mode);
-
-// Whether CreateUnnamedFile failed with `error` because the file system (or
-// the system) makes no unnamed files, so that a named one should be tried.
-bool UnnamedFilesUnsupported(int error);
-
-// A fresh file ".kelvo-PID-N.tmp" in `folder`, open for reading and
-// writing, with `mode` under the umask; its path in `name`. -1 with errno.
-int CreateNamedFile(const std::string& folder, mode_t mode, std::string& name);
+// A file to become `target` once complete: unnamed where the file system
+// makes such files and they can be given a name later (through /proc), else
+// named, its path in `name` (left empty for an unnamed one). -1 with errno.
+int CreateReplacementFile(const std::string& target, std::string& name);
 
 // Gives the unnamed file `fd` the path `target`, replacing the file there.
 // It gets a fresh name beside `target` first and is renamed over it; the
