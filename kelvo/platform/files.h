@@ -31,16 +31,22 @@ class InputFile {
 
 // A file replaced piece by piece. The pieces go to a temporary file beside
 // the target and only Commit puts them in its place, so until then, and
-// whenever anything fails, the old file stays as it was; a writer that is
-// not committed removes its temporary.
+// whenever anything fails, the old file stays as it was. The temporary has
+// no name until Commit gives it the target's (where the file system makes
+// unnamed files), so a writer that is not committed, or a process killed
+// while writing, leaves nothing behind.
 //
 // The target is the file the path names once symbolic links are followed; a
 // dangling link gets the file it points to created. A new file gets mode
 // 0666 under the umask. An existing file keeps its mode and, where the
-// system allows, its owner. One that has other hard links, or is no regular
-// file (a device, a pipe), is overwritten in place once the new contents are
-// complete, so that every name of it sees them; should that copy fail, the
-// file is left partly written.
+// system allows, its owner. One that has other hard links, is no regular
+// file (a device, a pipe), is reached through an open file's link (as
+// /dev/stdout is), or lies in a folder that takes no new file, is
+// overwritten in place once the new contents are complete, so that every
+// name of it sees them; they wait in an unnamed holding file beside it or in
+// the temporary folder. A regular file is locked (flock) while it is
+// overwritten, so that writers at the same time leave one whole result;
+// should that copy fail, the file is left partly written.
 //
 // On failure errno tells why. Nothing here throws.
 class OutputFile {
@@ -51,7 +57,8 @@ class OutputFile {
   ~OutputFile() { Abandon(); }
 
   // Starts replacing `path`. False when it cannot be: no folder, a folder in
-  // its place, a loop of links, no room for the temporary.
+  // its place, a loop of links, no room for the temporary, a target to be
+  // written in place that cannot be opened for writing.
   bool Open(const char* path);
   // Appends `size` bytes; false once any write has failed.
   bool Write(const void* data, std::size_t size);
@@ -62,14 +69,17 @@ class OutputFile {
   void Abandon();
 
  private:
+  bool OpenInPlace();
+  bool ReplaceTarget();
   bool CopyOverTarget();
 
-  int fd_ = -1;
+  int fd_ = -1;        // the contents written so far
+  int targetFd_ = -1;  // the target, open for writing in place
   bool failed_ = false;
   bool inPlace_ = false;
   int error_ = 0;
   std::string target_;
-  std::string temporary_;
+  std::string temporary_;  // the temporary's name, when it has one
 };
 
 // Writes `size` bytes as the whole content of `path` through an OutputFile.

@@ -1,17 +1,19 @@
-// OutputFile: a file replaced through a temporary beside it.
+// OutputFile: a file replaced through a temporary beside it, or written over
+// in place once its new contents are complete.
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <new>
 #include <string>
 #include <string_view>
 
 #include "kelvo/platform/file_calls.h"
 #include "kelvo/platform/files.h"
+#include "kelvo/platform/temporary_files.h"
 
 namespace kelvo::platform {
 namespace {
@@ -19,20 +21,32 @@ namespace {
 // As many links as the kernel itself follows before it calls it a loop.
 constexpr int kMaxLinkHops = 40;
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+// The file system of /proc, whose links in fd/ folders name open files.
+constexpr long kProcFileSystem = 0x9FA0;
+
+bool InProcFileSystem(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  struct statfs info;
+  return ::statfs(folder.empty() ? "." : folder.c_str(), &info) == 0 &&
+         static_cast<long>(info.f_type) == kProcFileSystem;
 }
 
 // Follows symbolic links from `path` to the file they end at, which need not
 // exist yet: a dangling link names the file to create. Only the last part of
 // the path is followed; folders on the way resolve alike for the target and
-// for a temporary beside it.
-bool FollowLinks(const char* path, std::string& target) {
+// for a temporary beside it. A link in /proc (as /dev/stdout leads to) names
+// an open file, perhaps a pipe, rather than a path: it is kept as the target,
+// and `openFile` says so.
+bool FollowLinks(const char* path, std::string& target, bool& openFile) {
   target = path;
+  openFile = false;
   for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
     struct stat info;
     if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    if (InProcFileSystem(target)) {
+      openFile = true;
+      return true;
+    }
     char link[PATH_MAX];
     const ssize_t length = ::readlink(target.c_str(), link, sizeof link);
     if (length < 0) return false;
@@ -47,25 +61,6 @@ bool FollowLinks(const char* path, std::string& target) {
   return false;
 }
 
-// A fresh file beside `path`. Created with O_EXCL and mode 0666 rather than
-// through mkstemp, so the kernel applies the umask (and any default ACL) the
-// way it would for the target itself; mkstemp's 0600 would need the umask
-// read back, which cannot be done without briefly changing it process-wide.
-// Opened for reading too, so that it can be copied over a target in place.
-int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
-  static std::atomic<unsigned> serial{0};
-  const std::string folder = FolderOf(path);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char leaf[64];
-    std::snprintf(leaf, sizeof leaf, ".kelvo-%ld-%u.tmp", static_cast<long>(::getpid()),
-                  serial.fetch_add(1));
-    temporary = folder + leaf;
-    const int fd = OpenRetrying(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
 // The owner first, since giving a file away clears its set-user-ID bit.
 bool TakeOwnerAndMode(int fd, const struct stat& old) {
   mode_t mode = old.st_mode & 07777;
@@ -76,6 +71,13 @@ bool TakeOwnerAndMode(int fd, const struct stat& old) {
     if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) mode &= ~S_ISGID;
   }
   return ::fchmod(fd, mode) == 0;
+}
+
+// Waits until no other writer holds the file. A file system that keeps no
+// locks has the file written without one.
+void LockForWriting(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace
@@ -89,7 +91,8 @@ bool OutputFile::Open(const char* path) {
   struct stat old;
   bool exists = false;
   try {
-    if (!FollowLinks(path, target_)) return false;
+    bool openFile = false;
+    if (!FollowLinks(path, target_, openFile)) return false;
     exists = ::stat(target_.c_str(), &old) == 0;
     // Refused up front so that no temporary is made for a target that can
     // never be replaced; the rename would refuse it too.
@@ -97,19 +100,36 @@ bool OutputFile::Open(const char* path) {
       errno = EISDIR;
       return false;
     }
-    fd_ = CreateTemporaryBeside(target_, temporary_);
+    failed_ = false;
+    inPlace_ = exists && (openFile || !S_ISREG(old.st_mode) || old.st_nlink > 1);
+    if (!inPlace_) fd_ = CreateReplacementFile(target_, temporary_);
+    if (!inPlace_ && fd_ < 0) {
+      // A folder that takes no new file still lets an existing one be written.
+      if (!exists || (errno != EACCES && errno != EPERM)) return false;
+      inPlace_ = true;
+    }
+    if (inPlace_) return OpenInPlace();
   } catch (const std::bad_alloc&) {
+    Abandon();
     errno = ENOMEM;
     return false;
   }
-  if (fd_ < 0) return false;
-  failed_ = false;
-  inPlace_ = exists && (!S_ISREG(old.st_mode) || old.st_nlink > 1);
-  // A temporary that is only copied from is nobody else's business.
-  const bool prepared =
-      !exists || (inPlace_ ? ::fchmod(fd_, 0600) == 0 : TakeOwnerAndMode(fd_, old));
-  if (!prepared) Abandon();
-  return prepared;
+  if (exists && !TakeOwnerAndMode(fd_, old)) {
+    Abandon();
+    return false;
+  }
+  return true;
+}
+
+// The target is opened now, so that one that cannot be written fails before
+// anything is; the contents wait in a holding file that nobody else sees.
+bool OutputFile::OpenInPlace() {
+  targetFd_ = OpenRetrying(target_.c_str(), O_WRONLY);
+  if (targetFd_ < 0) return false;
+  fd_ = CreateHoldingFile(FolderOf(target_));
+  if (fd_ >= 0) return true;
+  Abandon();
+  return false;
 }
 
 bool OutputFile::Write(const void* data, std::size_t size) {
@@ -137,34 +157,40 @@ bool OutputFile::Commit() {
     errno = error_;
     return false;
   }
-  bool ok = ::fsync(fd_) == 0;
-  if (ok && inPlace_) ok = CopyOverTarget();
-  ok = ::close(fd_) == 0 && ok;
-  fd_ = -1;
-  if (ok && !inPlace_) ok = ::rename(temporary_.c_str(), target_.c_str()) == 0;
-  if (!ok || inPlace_) {
-    const int error = errno;
-    ::unlink(temporary_.c_str());
-    errno = error;
-  }
+  const bool ok = inPlace_ ? CopyOverTarget() : ReplaceTarget();
+  if (ok) temporary_.clear();  // it is the target now
+  Abandon();
   return ok;
 }
 
 void OutputFile::Abandon() {
-  if (fd_ < 0) return;
   const int error = errno;
-  ::close(fd_);
-  ::unlink(temporary_.c_str());
+  if (fd_ >= 0) ::close(fd_);
+  if (targetFd_ >= 0) ::close(targetFd_);
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
   fd_ = -1;
+  targetFd_ = -1;
+  temporary_.clear();
   errno = error;
 }
 
-// The finished temporary written over the target itself: every other name
-// of the file then sees the new contents, and a device or pipe gets them
-// rather than being replaced by a plain file.
+bool OutputFile::ReplaceTarget() {
+  if (::fsync(fd_) != 0) return false;
+  if (temporary_.empty()) return NameUnnamedFile(fd_, target_);
+  return ::rename(temporary_.c_str(), target_.c_str()) == 0;
+}
+
+// The finished contents written over the target itself: every other name
+// of the file then sees them, and a device or pipe gets them rather than
+// being replaced by a plain file. A file is locked while it is written, so
+// that writers at the same time leave one whole result, the last one's.
 bool OutputFile::CopyOverTarget() {
-  const int out = OpenRetrying(target_.c_str(), O_WRONLY | O_TRUNC);
-  if (out < 0) return false;
+  struct stat info;
+  if (::fstat(targetFd_, &info) != 0) return false;
+  if (S_ISREG(info.st_mode)) {
+    LockForWriting(targetFd_);
+    if (::ftruncate(targetFd_, 0) != 0) return false;
+  }
   unsigned char buffer[16384];
   off_t at = 0;
   bool ok = true;
@@ -175,16 +201,18 @@ bool OutputFile::CopyOverTarget() {
       ok = got == 0;
       break;
     }
-    if (!WriteAll(out, buffer, static_cast<std::size_t>(got))) {
+    if (!WriteAll(targetFd_, buffer, static_cast<std::size_t>(got))) {
       ok = false;
       break;
     }
     at += got;
   }
   // Pipes and devices cannot be synced, and need not be.
-  ok = ok && (::fsync(out) == 0 || errno == EINVAL);
+  ok = ok && (::fsync(targetFd_) == 0 || errno == EINVAL);
   const int error = errno;
-  if (::close(out) != 0) return false;
+  const bool closed = ::close(targetFd_) == 0;
+  targetFd_ = -1;
+  if (!closed) return false;
   errno = error;
   return ok;
 }

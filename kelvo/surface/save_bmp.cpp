@@ -5,8 +5,11 @@
 //
 // The file: a 14-byte file header, the context's 40-byte information header
 // with the output size, for one byte per pixel the 1024-byte colour table,
-// then the rows bottom line first, each the pixel values at the surface's
-// width padded with zero bytes to a multiple of 4.
+// for 16- and 32-bit pixels whose masks are known the three 4-byte masks
+// (red, green, blue) of a bit-field BMP, then the rows bottom line first,
+// each the pixel values at the surface's width padded with zero bytes to a
+// multiple of 4. Without the masks a reader takes 16-bit values as 5-5-5,
+// which a 5-6-5 surface is not.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -21,7 +24,14 @@ namespace {
 constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kIndexedDataOffset = kFileHeaderSize + sizeof(KELVODIBHEADER) + 256 * 4;
 constexpr std::uint32_t kWideDataOffset = kFileHeaderSize + sizeof(KELVODIBHEADER);
+constexpr std::uint32_t kMasksSize = 3 * 4;
 static_assert(kIndexedDataOffset == 1078, "the information header is 40 bytes");
+
+// Whether the pixels are written as bit fields, with the surface's masks.
+bool HasBitFields(std::int32_t bytesPerPixel) {
+  return (bytesPerPixel == 2 || bytesPerPixel == 4) &&
+         (KelvoPixelMasks[0] | KelvoPixelMasks[1] | KelvoPixelMasks[2]) != 0;
+}
 
 // Sizes of the output; `repeat` is the zoom, 0 standing for half size.
 struct SnapshotLayout {
@@ -44,7 +54,9 @@ bool PlanSnapshot(std::int32_t w, std::int32_t h, std::int32_t zoom, std::int32_
   constexpr std::int64_t kMaxSide = std::numeric_limits<std::int32_t>::max();
   if (width > kMaxSide || height > kMaxSide) return false;
   const std::int64_t rowSize = (width * bytesPerPixel + 3) & ~std::int64_t{3};
-  const std::uint32_t dataOffset = bytesPerPixel == 1 ? kIndexedDataOffset : kWideDataOffset;
+  const std::uint32_t dataOffset = bytesPerPixel == 1             ? kIndexedDataOffset
+                                   : HasBitFields(bytesPerPixel) ? kWideDataOffset + kMasksSize
+                                                                 : kWideDataOffset;
   constexpr std::int64_t kMaxFileSize = std::numeric_limits<std::uint32_t>::max();
   if (height > 0 && rowSize > (kMaxFileSize - dataOffset) / height) return false;
   layout = {static_cast<std::int32_t>(width),
@@ -75,8 +87,15 @@ bool WriteHeaders(kelvo::platform::OutputFile& file, const KELVO& ctx, const Sna
   header.width = layout.width;
   header.height = layout.height;
   header.bitCount = static_cast<std::uint16_t>(8 * bytesPerPixel);
+  const bool bitFields = HasBitFields(bytesPerPixel);
+  header.compression = bitFields ? KELVO_BI_BITFIELDS : KELVO_BI_RGB;
   if (!file.Write(fileHeader, sizeof fileHeader) || !file.Write(&header, sizeof header)) {
     return false;
+  }
+  if (bitFields) {
+    std::uint8_t masks[kMasksSize];
+    for (int c = 0; c < 3; ++c) Put32(masks + 4 * c, KelvoPixelMasks[c]);
+    return file.Write(masks, sizeof masks);
   }
   if (bytesPerPixel != 1) return true;
   std::uint8_t table[256 * 4];

@@ -1,11 +1,12 @@
 // Text into a locked 8-bit surface in one palette index, from code page 932
-// (TextDraw2) or UTF-8. The display renders the text as a one-bit mask the
-// size of its extent; only the mask's text pixels inside the surface's clip
-// rectangle are written, so the background stays as it was.
+// (TextDraw2) or UTF-8. The display
+// renders the part of the text that lies inside the surface's clip rectangle
+// as one-bit masks, and only their text pixels are written, so the
+// background stays as it was.
 //
-// The mask is a bottom-up 1-bit DIB: text line r is stored row cy - 1 - r,
-// pixel c of a row is bit 7 - c % 8 of byte c / 8, rows are padded to 4
-// bytes. Drawn into a DIB section, a text pixel is a set bit (black is
+// A mask is a bottom-up 1-bit DIB of a tile of the text, h lines high: the
+// tile's line r is stored row h - 1 - r, pixel c of a row is bit 7 - c % 8 of
+// byte c / 8, rows are padded to 4 bytes. Drawn into a DIB section, a text pixel is a set bit (black is
 // entry 1 of its colour table); read back from a monochrome bitmap, the
 // platform gives black as 0, so there a text pixel is a cleared bit.
 #include <algorithm>
@@ -25,32 +26,43 @@ namespace {
 
 namespace platform = kelvo::platform;
 
-// What part of the text box lands inside the clip rectangle.
-struct TextBox {
+// The display refuses bitmaps with a larger side, so a mask is made for at
+// most this many columns and lines of the text at a time.
+constexpr std::int32_t kMaxMaskSide = 32767;
+
+// A piece of the text box that lies inside the clip rectangle: text columns
+// left..left + width - 1 and lines top..top + height - 1, drawn with the
+// text's origin at target pixel (x, y).
+struct TextTile {
   std::int32_t x;
   std::int32_t y;
-  std::int32_t cx;
-  std::int32_t cy;
-  std::int32_t c0, c1;  // columns, end exclusive
-  std::int32_t r0, r1;  // lines, end exclusive
+  std::int32_t left;
+  std::int32_t top;
+  std::int32_t width;
+  std::int32_t height;
+};
+
+// The visible columns c0..c1 and lines r0..r1 of the text, ends exclusive.
+struct VisibleRange {
+  std::int32_t c0, c1;
+  std::int32_t r0, r1;
 };
 
 bool VisiblePart(const KELVOSURFACE& target, std::int32_t x, std::int32_t y,
-                 const platform::TextExtent& extent, TextBox& box) {
+                 const platform::TextExtent& extent, VisibleRange& range) {
   const std::int64_t c0 = std::max<std::int64_t>(std::int64_t{target.clip.left} - x, 0);
   const std::int64_t c1 = std::min<std::int64_t>(std::int64_t{target.clip.right} - x, extent.cx);
   const std::int64_t r0 = std::max<std::int64_t>(std::int64_t{target.clip.top} - y, 0);
   const std::int64_t r1 = std::min<std::int64_t>(std::int64_t{target.clip.bottom} - y, extent.cy);
   if (c0 >= c1 || r0 >= r1) return false;
-  box = {x,
-         y,
-         extent.cx,
-         extent.cy,
-         static_cast<std::int32_t>(c0),
-         static_cast<std::int32_t>(c1),
-         static_cast<std::int32_t>(r0),
-         static_cast<std::int32_t>(r1)};
+  range = {static_cast<std::int32_t>(c0), static_cast<std::int32_t>(c1),
+           static_cast<std::int32_t>(r0), static_cast<std::int32_t>(r1)};
   return true;
+}
+
+// How far a tile starting at `from` reaches towards `end`.
+std::int32_t TileSide(std::int64_t from, std::int32_t end) {
+  return static_cast<std::int32_t>(std::min<std::int64_t>(end - from, kMaxMaskSide));
 }
 
 std::size_t MaskStride(std::int32_t cx) { return (static_cast<std::size_t>(cx) + 31) / 32 * 4; }
@@ -68,25 +80,22 @@ constexpr std::array<std::uint64_t, 256> kPixelMasks = [] {
   return masks;
 }();
 
-// Writes `colour` at every visible pixel whose mask bit equals `textBit`.
-void WriteTextPixels(const KELVOSURFACE& target, const TextBox& box, const std::uint8_t* mask,
+// Writes `colour` at every pixel of the tile whose mask bit equals `textBit`.
+void WriteTextPixels(const KELVOSURFACE& target, const TextTile& tile, const std::uint8_t* mask,
                      int textBit, std::uint8_t colour) {
-  const std::size_t stride = MaskStride(box.cx);
+  const std::size_t stride = MaskStride(tile.width);
   // Flipped so that a text pixel is always a set bit; empty bytes are skipped whole.
   const unsigned flip = textBit ? 0x00u : 0xFFu;
-  const std::int32_t firstByte = box.c0 / 8;
-  const std::int32_t lastByte = (box.c1 - 1) / 8;
-  const unsigned firstMask = 0xFFu >> (box.c0 % 8);
-  const unsigned lastMask = (0xFF00u >> (box.c1 - 8 * lastByte)) & 0xFFu;
+  const std::int32_t lastByte = (tile.width - 1) / 8;
+  const unsigned lastMask = (0xFF00u >> (tile.width - 8 * lastByte)) & 0xFFu;
   const std::uint64_t colours = std::uint64_t{colour} * 0x0101010101010101u;
-  for (std::int32_t r = box.r0; r < box.r1; ++r) {
-    const std::uint8_t* bits = mask + static_cast<std::size_t>(box.cy - 1 - r) * stride;
+  for (std::int32_t r = 0; r < tile.height; ++r) {
+    const std::uint8_t* bits = mask + static_cast<std::size_t>(tile.height - 1 - r) * stride;
     std::uint8_t* out = target.bits + target.topOffset +
-                        (std::int64_t{box.y} + r) * target.pitch + box.x;
-    for (std::int32_t b = firstByte; b <= lastByte; ++b) {
+                        (std::int64_t{tile.y} + tile.top + r) * target.pitch + tile.x + tile.left;
+    for (std::int32_t b = 0; b <= lastByte; ++b) {
       unsigned byte = (bits[b] ^ flip) & 0xFFu;
-      const bool edge = (b == firstByte && firstMask != 0xFFu) || (b == lastByte && lastMask != 0xFFu);
-      if (b == firstByte) byte &= firstMask;
+      const bool edge = b == lastByte && lastMask != 0xFFu;
       if (b == lastByte) byte &= lastMask;
       if (byte == 0) continue;
       if (!edge) {
@@ -106,11 +115,11 @@ void WriteTextPixels(const KELVOSURFACE& target, const TextBox& box, const std::
   }
 }
 
-KELVODIBHEADER MaskHeader(const TextBox& box) {
+KELVODIBHEADER MaskHeader(const TextTile& tile) {
   KELVODIBHEADER header{};
   header.size = sizeof(KELVODIBHEADER);
-  header.width = box.cx;
-  header.height = box.cy;
+  header.width = tile.width;
+  header.height = tile.height;
   header.planes = 1;
   header.bitCount = 1;
   header.compression = KELVO_BI_RGB;
@@ -120,51 +129,62 @@ KELVODIBHEADER MaskHeader(const TextBox& box) {
 
 constexpr KELVOCOLOR kMaskColours[2] = {{255, 255, 255, 0}, {0, 0, 0, 0}};
 
-void DrawThroughDibSection(const KELVOSURFACE& target, KELVODC dc, const TextBox& box,
+// The text is written with its origin moved so that the tile's first column
+// and line land at the mask's (0, 0).
+void DrawTileText(KELVODC dc, const TextTile& tile, const char* text, int length,
+                  platform::TextEncoding encoding) {
+  platform::DrawText(dc, -tile.left, -tile.top, text, length, encoding);
+}
+
+// False when no mask could be made, so that no further tile is tried.
+bool DrawThroughDibSection(const KELVOSURFACE& target, KELVODC dc, const TextTile& tile,
                            const char* text, int length, platform::TextEncoding encoding,
                            std::uint8_t colour) {
-  const KELVODIBHEADER header = MaskHeader(box);
+  const KELVODIBHEADER header = MaskHeader(tile);
   std::uint8_t* bits = nullptr;
   KELVOBITMAP mask = kelvo::surface::Backend.createDibSection(&header, kMaskColours, &bits);
-  if (mask == nullptr) return;
+  if (mask == nullptr) return false;
   KELVOBITMAP previous = platform::SelectBitmap(dc, mask);
   if (previous != nullptr) {
-    std::memset(bits, 0, MaskStride(box.cx) * static_cast<std::size_t>(box.cy));
+    std::memset(bits, 0, MaskStride(tile.width) * static_cast<std::size_t>(tile.height));
     platform::FlushDisplay();
-    platform::DrawText(dc, 0, 0, text, length, encoding);
+    DrawTileText(dc, tile, text, length, encoding);
     platform::FlushDisplay();
-    WriteTextPixels(target, box, bits, 1, colour);
+    WriteTextPixels(target, tile, bits, 1, colour);
     platform::SelectBitmap(dc, previous);
   }
   platform::DeleteBitmap(mask);
+  return previous != nullptr;
 }
 
-void DrawThroughMonochromeBitmap(const KELVOSURFACE& target, KELVODC dc, const TextBox& box,
-                                 const char* text, int length, platform::TextEncoding encoding,
-                                 std::uint8_t colour) {
-  KELVOBITMAP mask = platform::CreateMonochromeBitmap(box.cx, box.cy);
-  if (mask == nullptr) return;
+bool DrawThroughMonochromeBitmap(const KELVOSURFACE& target, KELVODC dc, const TextTile& tile,
+                                 const char* text, int length,
+                                 platform::TextEncoding encoding, std::uint8_t colour) {
+  KELVOBITMAP mask = platform::CreateMonochromeBitmap(tile.width, tile.height);
+  if (mask == nullptr) return false;
   KELVOBITMAP previous = platform::SelectBitmap(dc, mask);
   if (previous == nullptr) {
     platform::DeleteBitmap(mask);
-    return;
+    return false;
   }
-  const KELVORECT whole{0, 0, box.cx, box.cy};
+  const KELVORECT whole{0, 0, tile.width, tile.height};
   platform::FillRectWhite(dc, &whole);
-  platform::DrawText(dc, 0, 0, text, length, encoding);
+  DrawTileText(dc, tile, text, length, encoding);
   platform::FlushDisplay();
   platform::SelectBitmap(dc, previous);
-  void* bits = platform::AllocateBlock(MaskStride(box.cx) * static_cast<std::size_t>(box.cy));
-  if (bits == nullptr) {
+  void* bits = platform::AllocateBlock(MaskStride(tile.width) * static_cast<std::size_t>(tile.height));
+  const bool allocated = bits != nullptr;
+  if (!allocated) {
     KelvoError(KELVO_ERR_OUT_OF_MEMORY, "TextDraw2");
   } else {
-    const KELVODIBHEADER header = MaskHeader(box);
-    if (platform::ReadMonochromeAsDib(mask, 0, box.cy, bits, &header) == box.cy) {
-      WriteTextPixels(target, box, static_cast<const std::uint8_t*>(bits), 0, colour);
+    const KELVODIBHEADER header = MaskHeader(tile);
+    if (platform::ReadMonochromeAsDib(mask, 0, tile.height, bits, &header) == tile.height) {
+      WriteTextPixels(target, tile, static_cast<const std::uint8_t*>(bits), 0, colour);
     }
     platform::FreeBlock(bits);
   }
   platform::DeleteBitmap(mask);
+  return allocated;
 }
 
 void DrawLine(const KELVOSURFACE* target, KELVODC dc, int32_t x, int32_t y, const char* text,
@@ -179,13 +199,22 @@ void DrawLine(const KELVOSURFACE* target, KELVODC dc, int32_t x, int32_t y, cons
       !platform::MeasureTextOlder(dc, text, length, &extent, encoding)) {
     return;
   }
-  TextBox box;
-  if (!VisiblePart(*target, x, y, extent, box)) return;
+  VisibleRange range;
+  if (!VisiblePart(*target, x, y, extent, range)) return;
   const auto index = static_cast<std::uint8_t>(colour);
-  if (kelvo::surface::Backend.createDibSection != nullptr) {
-    DrawThroughDibSection(*target, dc, box, text, length, encoding, index);
-  } else {
-    DrawThroughMonochromeBitmap(*target, dc, box, text, length, encoding, index);
+  const bool throughDibSection = kelvo::surface::Backend.createDibSection != nullptr;
+  // Masks cover the visible part only, in tiles the display can make, so
+  // that text wider than a bitmap may be is still drawn where it shows.
+  for (std::int64_t top = range.r0; top < range.r1; top += kMaxMaskSide) {
+    for (std::int64_t left = range.c0; left < range.c1; left += kMaxMaskSide) {
+      const TextTile tile{x, y, static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                          TileSide(left, range.c1), TileSide(top, range.r1)};
+      const bool drawn = throughDibSection
+                             ? DrawThroughDibSection(*target, dc, tile, text, length, encoding, index)
+                             : DrawThroughMonochromeBitmap(*target, dc, tile, text, length,
+                                                           encoding, index);
+      if (!drawn) return;
+    }
   }
 }
 

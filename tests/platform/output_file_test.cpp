@@ -1,15 +1,20 @@
 // Replacing a file must change only its contents: not turn a link into a
 // plain file, not widen its mode, not split it from its other names.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -197,6 +202,136 @@ TEST_F(OutputFileTest, PiecesBecomeTheFileOnlyOnCommit) {
   EXPECT_FALSE(file.Write("ef", 2));
   EXPECT_FALSE(file.Commit());
   EXPECT_EQ(Entries(dir_.path()), std::vector<std::string>{"snap.bmp"});
+}
+
+// A process killed while writing leaves whatever has a name; the contents
+// must have none before Commit gives them the target's.
+TEST_F(OutputFileTest, ContentsBeingWrittenHaveNoNameToLeaveBehind) {
+  for (const char* leaf : {"new.bmp", "old.bmp"}) {
+    SCOPED_TRACE(leaf);
+    Make("old.bmp", "old");
+    const std::vector<std::string> before = Entries(dir_.path());
+    OutputFile file;
+    ASSERT_TRUE(file.Open(PathOf(leaf).c_str()));
+    ASSERT_TRUE(file.Write(std::string(100000, 'n').data(), 100000));
+    EXPECT_EQ(Entries(dir_.path()), before);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(Contents(PathOf(leaf)), std::string(100000, 'n'));
+  }
+  EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"new.bmp", "old.bmp"}));
+}
+
+// Runs `job` in a child process as an ordinary user, so that folder
+// permissions hold even for a privileged test run; its result is the
+// child's exit status, or -1 when no ordinary user could be had.
+int RunAsOrdinaryUser(const std::function<int()>& job) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(99);
+    ::_exit(job());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 99) return -1;
+  return WEXITSTATUS(status);
+}
+
+// No temporary can be made beside a file in a folder its writer may not
+// change; such a file was refused although it could be written.
+TEST_F(OutputFileTest, FileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+  const fs::path locked = dir_.path() / "locked";
+  const fs::path holding = dir_.path() / "holding";
+  fs::create_directory(locked);
+  fs::create_directory(holding);
+  Make("locked/table.rop", "old contents");
+  ASSERT_EQ(::chmod(PathOf("locked/table.rop").c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(holding.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  const ino_t inode = StatOf(PathOf("locked/table.rop")).st_ino;
+
+  struct Case {
+    const char* leaf;
+    int expected;  // the child's exit status: 0 written, else the errno
+  };
+  for (const Case& c : {Case{"table.rop", 0}, Case{"new.rop", EACCES}}) {
+    SCOPED_TRACE(c.leaf);
+    const std::string path = (locked / c.leaf).string();
+    const int result = RunAsOrdinaryUser([&] {
+      ::setenv("TMPDIR", holding.c_str(), 1);
+      errno = 0;
+      return Write(path, "new") ? 0 : errno;
+    });
+    if (result < 0) GTEST_SKIP() << "no ordinary user to write as";
+    EXPECT_EQ(result, c.expected);
+  }
+  EXPECT_EQ(Contents(PathOf("locked/table.rop")), "new");
+  EXPECT_EQ(StatOf(PathOf("locked/table.rop")).st_ino, inode);
+  EXPECT_EQ(Entries(locked), std::vector<std::string>{"table.rop"});
+  EXPECT_EQ(Entries(holding), std::vector<std::string>{});
+  ::chmod(locked.c_str(), 0755);
+}
+
+// A path that reaches an open file through /proc names that file, not the
+// text of the link (which for a pipe is no path at all).
+TEST_F(OutputFileTest, PipeReachedThroughAnOpenFileLinkGetsTheContents) {
+  for (const char* folder : {"/proc/self/fd/", "/dev/fd/"}) {
+    SCOPED_TRACE(folder);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string path = folder + std::to_string(ends[1]);
+    const bool written = Write(path, "through the pipe");
+    ::close(ends[1]);
+    std::string got(64, '\0');
+    const ssize_t length = ::read(ends[0], got.data(), got.size());
+    ::close(ends[0]);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(got.substr(0, static_cast<std::size_t>(std::max<ssize_t>(length, 0))),
+              "through the pipe");
+  }
+}
+
+// Whether /proc/locks shows `pid` waiting for a whole-file lock.
+bool WaitsForALock(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  const std::string waiting = "-> FLOCK";
+  const std::string owner = " " + std::to_string(pid) + " ";
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find(waiting) != std::string::npos && line.find(owner) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Two writers in place at once once left a file part one's and part the
+// other's: a writer must wait while another holds the file.
+TEST_F(OutputFileTest, InPlaceWriterWaitsWhileAnotherWriterHoldsTheFile) {
+  const std::string path = PathOf("shared.rop");
+  Make("shared.rop", "old contents");
+  fs::create_hard_link(path, dir_.path() / "other-name.rop");
+  const int held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  const pid_t writer = ::fork();
+  if (writer == 0) ::_exit(Write(path, "new contents") ? 0 : 1);
+  bool waited = false;
+  int status = 0;
+  while (!waited && ::waitpid(writer, &status, WNOHANG) == 0) {
+    waited = WaitsForALock(writer);
+    if (!waited) ::usleep(1000);
+  }
+  const std::string whileHeld = Contents(path);
+  ::flock(held, LOCK_UN);
+  ::close(held);
+  if (waited) ::waitpid(writer, &status, 0);
+
+  EXPECT_TRUE(waited) << "the writer did not wait for the lock";
+  EXPECT_EQ(whileHeld, "old contents");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Contents(path), "new contents");
+  EXPECT_EQ(Contents(PathOf("other-name.rop")), "new contents");
 }
 
 }  // namespace

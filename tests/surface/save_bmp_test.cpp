@@ -1,6 +1,7 @@
 // Snapshots that once aborted the process or wrote files no reader decodes.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@ class SnapshotFaultTest : public ContextTest {
     ContextTest::TearDown();
     KelvoBytesPerPixel = savedBytesPerPixel_;
     KelvoNoPalette = savedNoPalette_;
+    KelvoSetPixelMasks(savedMasks_[0], savedMasks_[1], savedMasks_[2]);
   }
 
   // A w × h surface whose pixel (x, y) holds PixelAt(x, y) at `bytesPerPixel` bytes.
@@ -59,6 +61,7 @@ class SnapshotFaultTest : public ContextTest {
   TempDir dir_;
   int32_t savedBytesPerPixel_ = KelvoBytesPerPixel;
   int32_t savedNoPalette_ = KelvoNoPalette;
+  const uint32_t savedMasks_[3] = {KelvoPixelMasks[0], KelvoPixelMasks[1], KelvoPixelMasks[2]};
 };
 
 // Zoom -1 once threw std::length_error and zoom 2^30 overflowed to an empty
@@ -104,6 +107,7 @@ TEST_F(SnapshotFaultTest, WidePixelsAreWrittenAtTheWidthTheHeaderGives) {
     int32_t bytesPerPixel;
     int32_t zoom;
   };
+  KelvoSetPixelMasks(0, 0, 0);  // bit fields have a test of their own
   for (const Case& c : {Case{4, 1}, Case{4, 2}, Case{4, 0}, Case{2, 1}, Case{2, 3}, Case{3, 1}}) {
     SCOPED_TRACE(::testing::Message() << c.bytesPerPixel << " bytes, zoom " << c.zoom);
     if (a_.self == &a_) KelvoEnd(&a_);
@@ -140,6 +144,70 @@ TEST_F(SnapshotFaultTest, WidePixelsAreWrittenAtTheWidthTheHeaderGives) {
         EXPECT_EQ(file[row + pad], 0);
       }
     }
+  }
+}
+
+// A reader's view of a wide snapshot's first pixel, as 8-bit red, green and
+// blue: through the file's bit fields, or the plain format's fixed layout
+// (5-5-5 for 16 bits, 8-8-8 for 32).
+struct Rgb {
+  uint32_t red, green, blue;
+  bool operator==(const Rgb&) const = default;
+};
+Rgb ReadFirstPixel(const std::vector<uint8_t>& file) {
+  auto field = [&](std::size_t at) {
+    uint32_t v = 0;
+    std::memcpy(&v, file.data() + at, 4);
+    return v;
+  };
+  const uint32_t bits = file[28];
+  uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
+  if (bits == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
+  if (field(30) == KELVO_BI_BITFIELDS) {
+    for (int c = 0; c < 3; ++c) masks[c] = field(54 + 4 * static_cast<std::size_t>(c));
+  }
+  uint32_t value = 0;
+  std::memcpy(&value, file.data() + field(10), bits / 8);
+  uint32_t rgb[3];
+  for (int c = 0; c < 3; ++c) {
+    const int shift = std::countr_zero(masks[c]);
+    const uint32_t top = masks[c] >> shift;
+    rgb[c] = ((value & masks[c]) >> shift) * 255 / top;
+  }
+  return {rgb[0], rgb[1], rgb[2]};
+}
+
+// A 5-6-5 snapshot was written as plain 16-bit, which readers take as
+// 5-5-5: mid grey read back as dark blue.
+TEST_F(SnapshotFaultTest, WidePixelsReadBackInTheirOwnColours) {
+  struct Case {
+    const char* name;
+    int32_t bytesPerPixel;
+    uint32_t masks[3];
+    uint32_t greyValue;  // 16/31 or 128/255 of each channel, in the masks
+    Rgb grey;
+  };
+  const Case cases[] = {
+      {"5-6-5", 2, {0xF800, 0x07E0, 0x001F}, 0x8410, {131, 129, 131}},
+      {"5-5-5", 2, {0x7C00, 0x03E0, 0x001F}, 0x4210, {131, 131, 131}},
+      {"8-8-8", 4, {0xFF0000, 0x00FF00, 0x0000FF}, 0x808080, {128, 128, 128}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (a_.self == &a_) KelvoEnd(&a_);
+    a_ = KELVO{};
+    KelvoSetPixelMasks(c.masks[0], c.masks[1], c.masks[2]);
+    MakeSurface(c.bytesPerPixel, 1, 1);
+    std::memcpy(a_.bits + a_.topOffset, &c.greyValue, static_cast<std::size_t>(c.bytesPerPixel));
+    a_.zoom = 1;
+    ASSERT_EQ(KelvoSaveBMP(&a_, nullptr, Target().c_str()), 1);
+    const std::vector<uint8_t> file = ReadFileBytes(Target());
+
+    ASSERT_EQ(file.size(), 66u + 4);
+    EXPECT_EQ(Field(file, 2, 4), file.size());
+    EXPECT_EQ(Field(file, 10, 4), 66u) << "the pixels follow the three masks";
+    EXPECT_EQ(Field(file, 30, 4), static_cast<uint32_t>(KELVO_BI_BITFIELDS));
+    EXPECT_EQ(ReadFirstPixel(file), c.grey);
   }
 }
 

@@ -4,6 +4,7 @@
 // text, so a clipping or row-order fault shows as a wrong pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,16 +84,33 @@ class TextDrawTest : public ContextTest, public ::testing::WithParamInterface<Ma
     ContextTest::TearDown();
   }
 
-  void Draw(int32_t x, int32_t y, const KELVORECT& clip, bool utf8 = false) {
+  void Draw(int32_t x, int32_t y, const KELVORECT& clip, const char* text = kText) {
     KELVOSURFACE surface;
     ASSERT_TRUE(KelvoLock(&surface, &a_));
     surface.clip = clip;
-    if (utf8) {
-      KelvoTextDrawUTF8(&surface, dc_, x, y, kUtf8Text, kColour);
-    } else {
-      TextDraw2(&surface, dc_, x, y, kText, kColour);
-    }
+    TextDraw2(&surface, dc_, x, y, text, kColour);
     KelvoUnlock(&a_);
+  }
+  void DrawUtf8(int32_t x, int32_t y, const KELVORECT& clip) {
+    KELVOSURFACE surface;
+    ASSERT_TRUE(KelvoLock(&surface, &a_));
+    surface.clip = clip;
+    KelvoTextDrawUTF8(&surface, dc_, x, y, kUtf8Text, kColour);
+    KelvoUnlock(&a_);
+  }
+  int32_t WidthOf(const std::string& text) const {
+    platform::TextExtent extent{};
+    EXPECT_TRUE(platform::MeasureText(dc_, text.c_str(), static_cast<int>(text.size()), &extent));
+    return extent.cx;
+  }
+  // Every pixel, row after row.
+  std::vector<uint8_t> Picture() const {
+    std::vector<uint8_t> pixels;
+    for (int py = 0; py < a_.height; ++py) {
+      const uint8_t* row = a_.bits + a_.topOffset + py * a_.pitch;
+      pixels.insert(pixels.end(), row, row + a_.width);
+    }
+    return pixels;
   }
   uint8_t Pixel(int px, int py) const { return a_.bits[a_.topOffset + py * a_.pitch + px]; }
   // The first pixel that differs from the mask drawn at (x, y) inside clip.
@@ -109,12 +127,18 @@ class TextDrawTest : public ContextTest, public ::testing::WithParamInterface<Ma
     }
     return "";
   }
+  // Where two pictures of this surface first differ.
+  std::string FirstDifference(const std::vector<uint8_t>& actual,
+                              const std::vector<uint8_t>& expected) const {
+    const auto at = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    if (at.first == actual.end()) return "";
+    const auto i = at.first - actual.begin();
+    return "pixel (" + std::to_string(i % a_.width) + ", " + std::to_string(i / a_.width) +
+           ") is " + std::to_string(*at.first) + ", expected " + std::to_string(*at.second);
+  }
   int InkCount() const {
-    int count = 0;
-    for (int py = 0; py < kHeight; ++py) {
-      for (int px = 0; px < kWidth; ++px) count += Pixel(px, py) == kColour;
-    }
-    return count;
+    const std::vector<uint8_t> pixels = Picture();
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), kColour));
   }
 
   KELVODC dc_ = nullptr;
@@ -172,7 +196,7 @@ TEST_P(TextDrawTest, Utf8TextDrawsExactlyAsTheSameTextInCodePage932) {
   for (const ClipCase& c : kClipCases) {
     SCOPED_TRACE(c.name);
     KelvoClear(&a_, kBackground);
-    Draw(c.x, c.y, c.clip, true);
+    DrawUtf8(c.x, c.y, c.clip);
     EXPECT_EQ(FirstDifference(c.x, c.y, c.clip), "");
   }
   EXPECT_TRUE(errors_.Boxes().empty());
@@ -209,6 +233,58 @@ TEST_P(TextDrawTest, ShortMemoryDrawsAllOrNothingAndReportsTheMaskBlock) {
   }
   // Only the monochrome path reads the mask into a block of its own.
   EXPECT_EQ(reported, GetParam() == MaskPath::MonochromeBitmap);
+}
+
+// The text, repeated until it is wider than the display makes a bitmap.
+std::string TextWiderThanABitmap() {
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += kText;
+  return text;
+}
+
+// Such text once drew nothing at all, since its mask was refused.
+TEST_P(TextDrawTest, TextWiderThanABitmapDrawsTheStretchThatShows) {
+  const std::string wide = TextWiderThanABitmap();
+  const std::string twice = std::string(kText) + kText;  // wider than the surface
+  const int32_t wideWidth = WidthOf(wide);
+  ASSERT_GT(wideWidth, 32767);
+  const int32_t shift = wideWidth - WidthOf(twice);
+  // Left of column 3 the wide text's end shows the repetition before `twice`.
+  const KELVORECT fromColumn3{3, 0, kWidth, kHeight};
+  struct Case {
+    const char* name;
+    int32_t x;  // where the wide text starts, to show the same as `twice` at 3
+  };
+  for (const Case& c : {Case{"its start", 3}, Case{"its end", 3 - shift}}) {
+    SCOPED_TRACE(c.name);
+    KelvoClear(&a_, kBackground);
+    Draw(3, 2, fromColumn3, twice.c_str());
+    const std::vector<uint8_t> expected = Picture();
+    KelvoClear(&a_, kBackground);
+    Draw(c.x, 2, fromColumn3, wide.c_str());
+    EXPECT_EQ(FirstDifference(Picture(), expected), "");
+  }
+  EXPECT_GT(InkCount(), 0);
+  EXPECT_TRUE(errors_.Boxes().empty());
+}
+
+// A visible stretch wider than a bitmap is drawn in pieces that must meet
+// without a seam: the whole equals two halves drawn one clip at a time.
+TEST_P(TextDrawTest, VisibleStretchWiderThanABitmapIsDrawnWhole) {
+  if (GetParam() == MaskPath::DibSection) GTEST_SKIP() << "DIB sections are never that wide";
+  constexpr int32_t kWideSurface = 40000;
+  KelvoSize(&a_, kWideSurface, 24, KELVO_NO_PATTERN, nullptr);
+  ASSERT_EQ(a_.width, kWideSurface);
+  const std::string wide = TextWiderThanABitmap();
+  KelvoClear(&a_, kBackground);
+  for (const KELVORECT& half : {KELVORECT{0, 0, 20001, 24}, KELVORECT{20001, 0, kWideSurface, 24}}) {
+    Draw(-5, 1, half, wide.c_str());
+  }
+  const std::vector<uint8_t> halves = Picture();
+  KelvoClear(&a_, kBackground);
+  Draw(-5, 1, {0, 0, kWideSurface, 24}, wide.c_str());
+  EXPECT_EQ(FirstDifference(Picture(), halves), "");
+  EXPECT_GT(InkCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMaskPaths, TextDrawTest,
