@@ -135,6 +135,9 @@ typedef struct PATSOURCE {
   int32_t refCount;
   uint8_t kind;
   KELVORESOURCE resource;
+  /* the archive image of a DAR source; for a bitmap resource whose colour
+   * table is short, the copy of its header with a whole table that its
+   * patterns use as `info`; else null */
   uint8_t *data;
 } PATSOURCE;
 
@@ -208,7 +211,9 @@ const void *KelvoLockResource(const char *type, const char *name);
  * overrides it. Returns the cells registered, or 0. */
 int32_t PatEntryBitmap(int32_t first, int32_t maxCount, const char *name, int32_t fromResource,
                        int32_t cellWidth, int32_t cellHeight, int32_t key, const uint8_t *keyColor);
-/* The cells of a bitmap resource after every pattern; returns the first new number, or 0. */
+/* The cells of a bitmap resource after every pattern; returns the first new
+ * number, or 0. When PatCount was 0 both mean 0: a failure is told by its
+ * report (none only when no cell fits), or by PatCount staying 0. */
 int32_t PatEntryCells(const char *name, int32_t cellWidth, int32_t cellHeight, int32_t key);
 int32_t PatEntryImage(const char *name, int32_t key);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kelvo/kelvo.h"
+#include "kelvo/pattern/own_storage.h"
 #include "kelvo/pattern/store.h"
 #include "kelvo/platform/memory.h"
 #include "kelvo/platform/resources.h"
@@ -68,9 +69,28 @@ std::int32_t Refuse(std::int32_t code, const char* name) {
   return 0;
 }
 
+// Every reader of a pattern's colour table takes 256 entries from `info`, so
+// a bitmap whose own table is shorter gets a copy of its header followed by
+// a whole table, the entries it lacks black (as the BMP file loader makes
+// them). Null when memory is short.
+void* WholeTableInfo(const void* image, const Bitmap& bitmap) {
+  const std::size_t headerBytes = bitmap.header.size;
+  auto* info = static_cast<std::uint8_t*>(
+      platform::AllocateBlock(headerBytes + kColourTableBytes, platform::BlockFill::Zeroed));
+  if (info == nullptr) return nullptr;
+  std::memcpy(info, image, headerBytes);
+  std::memcpy(info + headerBytes, bitmap.colours, std::size_t{bitmap.colourCount} * sizeof(KELVOCOLOR));
+  KELVODIBHEADER header;
+  std::memcpy(&header, info, sizeof header);
+  header.clrUsed = 256;
+  header.clrImportant = 256;
+  std::memcpy(info, &header, sizeof header);
+  return info;
+}
+
 // Fills the slots first.. with the cells; returns how many were made, or -1
 // when a cell's runs could not be built (its slot is filled and counted).
-std::int32_t FillCells(std::int32_t first, std::int32_t count, std::int32_t s, void* image,
+std::int32_t FillCells(std::int32_t first, std::int32_t count, std::int32_t s, void* info,
                        const Bitmap& bitmap, std::int32_t cellWidth, std::int32_t cellHeight,
                        std::int32_t key) {
   const std::int32_t columns = bitmap.header.width / cellWidth;
@@ -82,7 +102,7 @@ std::int32_t FillCells(std::int32_t first, std::int32_t count, std::int32_t s, v
     const std::int32_t top = made / columns * cellHeight;
     PATSLOT& slot = PatSlots[first + made];
     slot = PATSLOT{};
-    slot.info = image;
+    slot.info = info;
     slot.dib = bitmap.rows + (bitmap.header.height - top - cellHeight) * bitmap.stride + left;
     slot.source = static_cast<std::uint16_t>(s);
     slot.width = static_cast<std::int16_t>(cellWidth);
@@ -118,10 +138,12 @@ int32_t PatEntryBitmap(int32_t first, int32_t maxCount, const char* name, int32_
     KelvoError(KELVO_ERR_TOO_MANY_PATTERNS, "PatEntryDAR");
     if (first < 0) return 0;
     maxCount = PatMax - first;
+    if (maxCount <= 0) return 0;
+  }
+  if (PatFindSource() < 0 || PatCount >= static_cast<uint32_t>(PatMax)) {
+    return Refuse(KELVO_ERR_TOO_MANY_PATTERNS, name);
   }
   if (maxCount <= 0) return 0;
-  const int32_t s = PatFindSource();
-  if (s < 0 || PatCount >= static_cast<uint32_t>(PatMax)) return Refuse(KELVO_ERR_TOO_MANY_PATTERNS, name);
 
   void* image;
   std::size_t size;
@@ -132,37 +154,48 @@ int32_t PatEntryBitmap(int32_t first, int32_t maxCount, const char* name, int32_
     image = name != nullptr ? PatLoadBmpFile(name) : nullptr;
     size = kelvo::platform::BlockSize(image);
   }
-  const int32_t unreadable = fromResource ? KELVO_ERR_RESOURCE_NOT_FOUND : KELVO_ERR_FILE_OPEN;
+  // A file image is the source's own memory; a resource is the module's.
+  void* const ownImage = fromResource ? nullptr : image;
   Bitmap bitmap;
   if (image == nullptr || !Describe(image, size, bitmap)) {
     // A resource in a form that cells cannot point into is as good as absent.
-    if (!fromResource) PatFreeFile(image);
-    return Refuse(unreadable, name);
+    PatFreeFile(ownImage);
+    return Refuse(fromResource ? KELVO_ERR_RESOURCE_NOT_FOUND : KELVO_ERR_FILE_OPEN, name);
   }
   if (cellWidth == 0) cellWidth = bitmap.header.width;
   if (cellHeight == 0) cellHeight = bitmap.header.height;
-  // The slot's sizes are signed 16-bit.
-  if (cellWidth > INT16_MAX || cellHeight > INT16_MAX) {
-    if (!fromResource) PatFreeFile(image);
-    return Refuse(unreadable, name);
-  }
-  const int64_t cells = cellWidth <= 0 || cellHeight <= 0
-                            ? 0
-                            : int64_t{bitmap.header.width / cellWidth} * (bitmap.header.height / cellHeight);
+  // The slot's sizes are signed 16-bit: a larger cell fits no slot.
+  const bool cellsFit = cellWidth > 0 && cellHeight > 0 && cellWidth <= INT16_MAX && cellHeight <= INT16_MAX;
+  const int64_t cells =
+      cellsFit ? int64_t{bitmap.header.width / cellWidth} * (bitmap.header.height / cellHeight) : 0;
   const auto n = static_cast<int32_t>(cells < maxCount ? cells : maxCount);
   if (n == 0) {
-    if (!fromResource) PatFreeFile(image);
+    PatFreeFile(ownImage);
     return 0;
   }
+  // The file loader always gives a whole table; a resource may not have one.
+  void* wholeTable = nullptr;
+  if (fromResource && bitmap.colourCount < 256) {
+    wholeTable = WholeTableInfo(image, bitmap);
+    if (wholeTable == nullptr) {
+      PatFreeFile(ownImage);
+      return Refuse(KELVO_ERR_OUT_OF_MEMORY, name);
+    }
+  }
 
+  PrepareSlots(first, first + n);
+  // Taken only now: freeing the target slots may end the source they held
+  // and lower PatSourceEnd below it. It is never -1 here, since freeing
+  // slots only frees sources.
+  const int32_t s = PatFindSource();
   PATSOURCE& source = PatSources[s];
   source.kind = fromResource ? PatSrcResBitmap : PatSrcFileBitmap;
   source.refCount = 0;
   source.resource = nullptr;
-  source.data = nullptr;
-  PrepareSlots(first, first + n);
+  source.data = static_cast<uint8_t*>(wholeTable);
   if (keyColor != nullptr) key = KeyOfColour(bitmap, keyColor);
-  const int32_t made = FillCells(first, n, s, image, bitmap, cellWidth, cellHeight, key);
+  const int32_t made =
+      FillCells(first, n, s, wholeTable != nullptr ? wholeTable : image, bitmap, cellWidth, cellHeight, key);
   if (s == PatSourceEnd) ++PatSourceEnd;
   if (made == n) return n;
   // A cell without runs: every slot this call filled goes, and the bitmap with the last.

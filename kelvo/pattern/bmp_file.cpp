@@ -1,8 +1,10 @@
 // PatLoadBmpFile: an uncompressed 8-bit BMP file as one block holding a
 // 40-byte info header, a 1024-byte colour table and the rows bottom row first.
-// Every size is checked against the file's own size before anything is
-// allocated, so a hostile header can neither overflow nor make the loader
-// read past the file.
+// The colour table follows the info header, whatever its size (40 bytes, or
+// 108 and 124 for the later versions that image tools write by default), and
+// the rows lie at the file header's pixel offset. Every size is checked
+// against the file's own size before anything is allocated, so a hostile
+// header can neither overflow nor make the loader read past the file.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -34,19 +36,23 @@ void Write32(std::uint8_t* at, std::uint32_t value) {
 
 // Where the parts of the file lie, all within its size.
 struct Placement {
-  std::uint64_t tableBytes;  // read from just after the two headers
+  std::uint64_t tableStart;  // just after the info header
+  std::uint64_t tableBytes;
   std::uint64_t pixelOffset;
   std::uint64_t rowBytes;    // all rows
 };
 
 bool Place(const std::uint8_t* headers, std::uint64_t fileSize, Placement& place) {
   const std::uint8_t* info = headers + kFileHeaderSize;
+  const std::uint32_t infoSize = Read32(info);
   const auto width = static_cast<std::int32_t>(Read32(info + 4));
   const auto height = static_cast<std::int32_t>(Read32(info + 8));
   const std::uint16_t planes = Read16(info + 12);
   const std::uint16_t bitCount = Read16(info + 14);
   const std::uint32_t compression = Read32(info + 16);
   const std::uint32_t colorsUsed = Read32(info + 32);
+  // A shorter header is the older form, whose fields lie elsewhere.
+  if (infoSize < kInfoSize) return false;
   if (compression != 0 || planes != 1 || bitCount != 8 || width <= 0 || height == 0) return false;
 
   const std::uint64_t rows = height < 0 ? -std::int64_t{height} : std::int64_t{height};
@@ -57,12 +63,13 @@ bool Place(const std::uint8_t* headers, std::uint64_t fileSize, Placement& place
 
   // A table that would reach the pixels stops at the last whole entry before them.
   const std::uint64_t entries = colorsUsed == 0 || colorsUsed > 256 ? 256 : colorsUsed;
+  place.tableStart = kFileHeaderSize + infoSize;
   place.tableBytes = entries * 4;
-  if (kHeadersSize + place.tableBytes >= place.pixelOffset) {
-    if (place.pixelOffset < kHeadersSize) return false;
-    place.tableBytes = (place.pixelOffset - kHeadersSize) & ~std::uint64_t{3};
+  if (place.tableStart + place.tableBytes >= place.pixelOffset) {
+    if (place.pixelOffset < place.tableStart) return false;
+    place.tableBytes = (place.pixelOffset - place.tableStart) & ~std::uint64_t{3};
   }
-  return kHeadersSize + place.tableBytes <= fileSize &&
+  return place.tableStart + place.tableBytes <= fileSize &&
          place.pixelOffset + place.rowBytes <= fileSize;
 }
 
@@ -102,7 +109,7 @@ void* Load(platform::InputFile& file, const char* path, std::uint64_t fileSize) 
     return Fail(KELVO_ERR_FILE_OPEN, path, nullptr);
   }
 
-  std::memmove(block + kInfoSize, block + kHeadersSize, place.tableBytes);
+  std::memmove(block + kInfoSize, block + place.tableStart, place.tableBytes);
   std::memmove(block + kRowsStart, block + place.pixelOffset, place.rowBytes);
   // Entries the file does not supply are black.
   std::memset(block + kInfoSize + place.tableBytes, 0, kTableSize - place.tableBytes);

@@ -6,22 +6,15 @@
 #include "kelvo/core/report.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/runs.h"
+#include "kelvo/pattern/store.h"
 #include "kelvo/platform/memory.h"
 
 namespace {
 
+using kelvo::pattern::DibStride;
 using kelvo::pattern::MakeRowRuns;
 using kelvo::pattern::RowRunBytes;
 using kelvo::pattern::RowRunCapacity;
-
-// Bytes per DIB row of the bitmap described by a BITMAPINFOHEADER.
-std::int32_t DibStride(const void* info) {
-  std::int32_t width;
-  std::uint16_t bitCount;
-  std::memcpy(&width, static_cast<const std::uint8_t*>(info) + 4, 4);
-  std::memcpy(&bitCount, static_cast<const std::uint8_t*>(info) + 14, 2);
-  return static_cast<std::int32_t>(((static_cast<std::int64_t>(width) * bitCount + 31) / 32) * 4);
-}
 
 // How many runs a row made by MakeRowRuns has: they end exactly where they
 // cover its width, and there is always at least one. Counted again rather

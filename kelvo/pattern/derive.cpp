@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/own_storage.h"
@@ -45,11 +46,8 @@ extern "C" int32_t PatDerive(int32_t number, const PATDRAW* request, int32_t who
   std::memcpy(colours.data(), kelvo::pattern::ColourTable(*p), kelvo::pattern::kColourTableBytes);
 
   const PATSLOT original = *p;
-  if (whole) {
-    p->topSkip = 0;
-    p->visibleRows = p->rows;
-    p->hotY = 0;
-  }
+  std::optional<kelvo::pattern::EveryRowDrawn> everyRow;
+  if (whole) everyRow.emplace(*p);
   const std::int64_t rowsToCopy = whole ? p->rows : p->visibleRows;
   KELVOSURFACE surface;
   const std::int32_t r = PatAlloc2(&surface, number, static_cast<std::int32_t>(std::int64_t{p->width} * sx / 256),
@@ -69,11 +67,6 @@ extern "C" int32_t PatDerive(int32_t number, const PATDRAW* request, int32_t who
     }
     KelvoColorMapRelease(made.colorMap);
     made.colorMap = KelvoColorMapAddRef(original.colorMap);
-  }
-  if (whole) {
-    p->topSkip = original.topSkip;
-    p->visibleRows = original.visibleRows;
-    p->hotY = original.hotY;
   }
   return r;
 }

@@ -11,12 +11,13 @@
 namespace {
 
 // An archive pattern whose runs are rebuilt leaves its archive for source 0.
-// Its name lies in the archive image, which may be freed with the archive's
-// last slot, so the pattern keeps no name.
+// Its name lies in the archive image: a file's image may be freed with the
+// archive's last slot, so the pattern keeps no name; a resource stays.
 void LeaveArchive(std::int32_t number, PATSLOT& slot) {
+  const bool imageMayGo = PatSources[slot.source].kind == PatSrcFileDAR;
   PatReleaseSource(number);
   slot.source = 0;
-  slot.name = nullptr;
+  if (imageMayGo) slot.name = nullptr;
   ++PatSources[0].refCount;
   PatSources[0].kind = PatSrcOwn;
 }
@@ -51,16 +52,22 @@ int32_t PatUnpack(int32_t number) {
   if (slot->dib != nullptr) return 1;
   // The master blitter draws one byte per pixel only.
   if (slot->pixelBytes > 1 || slot->runs == nullptr) return 0;
-  void* oldInfo = PatSources[slot->source].kind == PatSrcOwn ? slot->info : nullptr;
+  const std::uint8_t kind = PatSources[slot->source].kind;
+  // A bitmap pattern's `info` is its bitmap's, which storage of its own
+  // would leave without its source.
+  if (kind == PatSrcResBitmap || kind == PatSrcFileBitmap) return 0;
+  void* oldInfo = kind == PatSrcOwn ? slot->info : nullptr;
   if (!PatMakeStorage(kelvo::pattern::ColourTable(*slot), number, slot->key, slot->rows, 0)) return 0;
   kelvo::platform::FreeBlock(oldInfo);
 
   KELVOSURFACE surface;
   PatDibSurface(&surface, static_cast<const KELVODIBHEADER*>(slot->info), slot->dib);
+  // The rows outside the drawn window are the pattern's too: left on the
+  // key, they would come back transparent from the next rebuild.
+  const kelvo::pattern::EveryRowDrawn everyRow(*slot);
   PATDRAW request{};
   request.pattern = static_cast<std::uint32_t>(number);
   request.x = slot->hotX;
-  request.y = slot->hotY;
   KelvoDrawProc(&surface, &request);
   return 1;
 }

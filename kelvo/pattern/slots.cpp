@@ -36,7 +36,12 @@ void PatReleaseSource(int32_t number) {
   }
   switch (source.kind) {
     case PatSrcResBitmap:
-      // Embedded resource data lives as long as the program: nothing to release.
+      // Embedded resource data lives as long as the program; only a header
+      // made to give a short colour table its 256 entries is the source's.
+      if (lastHold) {
+        kelvo::platform::FreeBlock(source.data);
+        source.data = nullptr;
+      }
       slot.dib = nullptr;
       break;
     case PatSrcFileBitmap:

@@ -22,16 +22,19 @@ bool InputFile::Open(const char* path) {
     error_ = EINVAL;
     return false;
   }
-  const int fd = OpenRetrying(path, O_RDONLY);
+  // Without waiting: opening a pipe would otherwise block until some writer
+  // opened it too.
+  const int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
   if (fd < 0) {
     error_ = errno;
     return false;
   }
-  // A folder opens for reading here but is no file to read.
+  // A folder, a pipe or a device opens for reading here but is no file whose
+  // whole content can be read.
   struct stat info;
   const bool statted = ::fstat(fd, &info) == 0;
-  if (!statted || S_ISDIR(info.st_mode)) {
-    error_ = statted ? EISDIR : errno;
+  if (!statted || !S_ISREG(info.st_mode)) {
+    error_ = !statted ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
     return false;
   }

@@ -15,8 +15,9 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
 
-  // Opens for reading. On failure returns false and LastError() holds the
-  // system's error number.
+  // Opens a regular file for reading; anything else (a folder, a pipe, a
+  // device) is refused at once, without waiting for a writer. On failure
+  // returns false and LastError() holds the system's error number.
   bool Open(const char* path);
   long LastError() const { return error_; }
   // Size in bytes, or -1 when it cannot be had.

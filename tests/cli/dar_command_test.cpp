@@ -181,6 +181,32 @@ TEST_F(CliDar, PackRefusesImagesOfAnotherPalette) {
   EXPECT_FALSE(fs::exists(archive));
 }
 
+// Image tools write BMP info headers of 108 and 124 bytes by default; the
+// colour table follows the header whatever its size, so such a file has its
+// own palette, whole and in place, with and without cells.
+TEST_F(CliDar, PackReadsTheColourTableAfterLongInfoHeaders) {
+  const Palette palette = SamplePalette();
+  for (const std::uint32_t infoSize : {40u, 108u, 124u}) {
+    for (const bool cells : {false, true}) {
+      SCOPED_TRACE(std::to_string(infoSize) + (cells ? " with cells" : ""));
+      const std::string bmp = Write("v.bmp", BmpBytes(palette, BmpShape{.infoSize = infoSize}));
+      const std::string archive = PathOf("out.dar");
+      std::vector<std::string> args{"dar", "pack", archive, "--palette", bmp};
+      if (cells) args.insert(args.end(), {"--cells", "1,1"});
+      args.push_back(bmp);
+      const CliResult pack = Run(args);
+      ASSERT_EQ(pack.status, 0) << pack.err;
+      EXPECT_EQ(pack.err, "");
+      fs::remove_all(PathOf("out"));
+      const CliResult extract = Run({"dar", "extract", archive, PathOf("out")});
+      ASSERT_EQ(extract.status, 0) << extract.err;
+      const std::vector<std::string> files = Lines(extract.out);
+      ASSERT_EQ(files.size(), 1u) << extract.out;
+      EXPECT_TRUE(SameColours(ReadPng(PathOf("out/" + files[0])).palette, palette));
+    }
+  }
+}
+
 TEST_F(CliDar, PackRefusesFilesThatAreNotIndexedImages) {
   const std::string bmp = Write("nibbles.bmp", BmpBytes(kColours, BmpShape{.bitsPerPixel = 4}));
   const std::string missing = PathOf("missing.png");

@@ -2,11 +2,16 @@
 // what a failure leaves; BMP files written by the tests, resources embedded.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "kelvo/kelvo.h"
+#include "kelvo/platform/display.h"
 #include "kelvo/platform/memory.h"
+#include "kelvo/platform/resources.h"
 #include "pattern/bmp_bytes.h"
 #include "pattern/decode.h"
 #include "pattern/store_fixture.h"
@@ -145,6 +150,131 @@ TEST_F(BitmapEntryTest, OutOfMemoryAnywhereLeavesNothingBehind) {
     EXPECT_EQ(PatSourceEnd, 1);
   }
   EXPECT_GT(failures, 8);
+}
+
+// Registering over the only slot of the highest source frees that source
+// and lowers PatSourceEnd; a source taken before that free would sit above
+// the end and be handed out again while its cells still use it.
+TEST_F(BitmapEntryTest, RegisteringOverTheLastSourceKeepsEverySourceCounted) {
+  const std::string one = Write(Sheet(2, 2, [](int, int) { return 1; }), "ONE.BMP");
+  const std::string sheet = Write(Sheet(64, 32, CellPixel));
+  ASSERT_EQ(PatEntryBitmap(0, 1, one.c_str(), 0, 0, 0, -1, nullptr), 1);
+  ASSERT_EQ(PatEntryBitmap(0, 2, sheet.c_str(), 0, 16, 16, -1, nullptr), 2);
+  ASSERT_EQ(PatEntryBitmap(2, 1, one.c_str(), 0, 0, 0, -1, nullptr), 1);
+  ASSERT_EQ(PatEntryBitmap(3, 1, one.c_str(), 0, 0, 0, -1, nullptr), 1);
+  for (int n = 0; n < 4; ++n) EXPECT_LT(PatSlots[n].source, PatSourceEnd) << "pattern " << n;
+  EXPECT_EQ(PatSources[PatSlots[0].source].refCount, 2);
+  EXPECT_NE(PatSlots[2].source, PatSlots[0].source);
+  EXPECT_NE(PatSlots[3].source, PatSlots[0].source);
+
+  // The sheet's image must outlive its first cell.
+  PatFree(0);
+  PatRebuildDAR(1);
+  EXPECT_EQ(DecodeRuns(PatSlots[1]), Rows(16, std::vector<int>(16, 2)));
+}
+
+// A full store refuses with the bitmap's name; the result alone cannot
+// tell, since 0 is also the first new number of an empty store.
+TEST_F(BitmapEntryTest, AFullStoreIsReportedWithTheName) {
+  ASSERT_EQ(PatAlloc(PatMax - 1, 1, 1, 0, -1), PatMax - 1);
+  EXPECT_EQ(PatEntryImage("tiny2x2", -1), 0);
+  EXPECT_EQ(PatEntryCells(KELVO_RESOURCE_ID(77), 2, 2, -1), 0);
+  EXPECT_EQ(errors_.Subjects(), (std::vector<std::string>{"PatEntryName('tiny2x2')", "PatEntryID(#77)"}));
+  ASSERT_EQ(errors_.Boxes().size(), 2u);
+  EXPECT_NE(errors_.Boxes()[0].text.find("登録パターンが多すぎます"), std::string::npos);
+  EXPECT_EQ(PatCount, static_cast<std::uint32_t>(PatMax));
+}
+
+// Cells wider or higher than a slot can hold fit no slot, as cells wider
+// than the bitmap fit none: nothing is registered and nothing reported.
+TEST_F(BitmapEntryTest, CellsBeyondTheSlotSizesFitNoSlot) {
+  const std::string wide = Write(Sheet(32768, 1, [](int, int) { return 1; }));
+  for (const int cellWidth : {0, 32768}) {
+    SCOPED_TRACE(cellWidth);
+    EXPECT_EQ(PatEntryBitmap(0, PatMax, wide.c_str(), 0, cellWidth, 1, -1, nullptr), 0);
+  }
+  EXPECT_TRUE(errors_.Boxes().empty());
+  EXPECT_EQ(PatCount, 0u);
+}
+
+// Waiting for a writer that never comes would hang the caller; a pipe is
+// no file and is refused as one that cannot be opened.
+TEST_F(BitmapEntryTest, APipeIsRefusedWithoutWaitingForAWriter) {
+  const std::string pipe = (dir_.path() / "PIPE.BMP").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(PatLoadBmpFile(pipe.c_str()), nullptr);
+  EXPECT_TRUE(errors_.Boxes().empty());
+  EXPECT_EQ(PatEntryBitmap(0, PatMax, pipe.c_str(), 0, 0, 0, -1, nullptr), 0);
+  EXPECT_EQ(PatEntryDARFile(-1, 0, pipe.c_str()), -1);
+  EXPECT_EQ(PatEntryDARFile(0, PatMax, pipe.c_str()), 0);
+  EXPECT_EQ(errors_.Subjects(), (std::vector<std::string>{"PatEntryName('" + pipe + "')",
+                                                           pipe + " -> " + std::to_string(EINVAL)}));
+  EXPECT_EQ(PatCount, 0u);
+}
+
+// An 8-bit bitmap resource of 2 x 1 pixels {0, 3} whose table holds four
+// entries (entry i: blue 10i+1, green 10i+2, red 10i+3); the rows follow
+// the short table directly, and the data ends with them.
+Bytes ShortTableBitmap() {
+  constexpr std::size_t kColours = 4;
+  Bytes bytes(40 + 4 * kColours + 4, 0);
+  Put(bytes, 0, 40, 4);
+  Put(bytes, 4, 2, 4);
+  Put(bytes, 8, 1, 4);
+  Put(bytes, 12, 1, 2);
+  Put(bytes, 14, 8, 2);
+  Put(bytes, 32, kColours, 4);
+  for (std::size_t i = 0; i < kColours; ++i) {
+    for (std::size_t c = 0; c < 3; ++c) bytes[40 + 4 * i + c] = static_cast<std::uint8_t>(10 * i + c + 1);
+  }
+  bytes[40 + 4 * kColours + 1] = 3;
+  return bytes;
+}
+
+const char* ShortTableResource() {
+  // Resource data lives as long as the program.
+  static const Bytes bytes = ShortTableBitmap();
+  static const bool registered = [] {
+    platform::AddMainModuleResource(KELVO_RT_BITMAP, "SHORTTABLE", bytes.data(), bytes.size());
+    return true;
+  }();
+  return registered ? "SHORTTABLE" : nullptr;
+}
+
+// Every reader of a pattern's colour table takes 256 entries: a resource's
+// short table is made whole, the entries it lacks black.
+TEST_F(BitmapEntryTest, AShortResourceColourTableIsMadeWhole) {
+  ASSERT_EQ(PatEntryImage(ShortTableResource(), -1), 0);
+  ASSERT_EQ(PatCount, 1u);
+  EXPECT_EQ(DecodeRuns(PatSlots[0]), (Rows{{0, 3}}));
+  const PATSOURCE& source = PatSources[PatSlots[0].source];
+  EXPECT_EQ(source.kind, PatSrcResBitmap);
+  const void* wholeTable = source.data;
+  ASSERT_EQ(PatSlots[0].info, wholeTable);
+
+  KELVOSURFACE surface;
+  ASSERT_EQ(PatAlloc2(&surface, 1, 1, 1, nullptr, 0, -1), 1) << "takes the latest pattern's table";
+  const auto* table = reinterpret_cast<const std::uint8_t*>(PatSlots[1].info) + 40;
+  for (int i = 0; i < 256; ++i) {
+    const std::uint8_t blue = i < 4 ? static_cast<std::uint8_t>(10 * i + 1) : 0;
+    EXPECT_EQ(table[4 * i], blue) << "entry " << i;
+    EXPECT_EQ(table[4 * i + 2], i < 4 ? blue + 2 : 0) << "entry " << i;
+  }
+  const KELVOPALETTE palette = PatCreatePalette(0);
+  EXPECT_NE(palette, nullptr);
+  platform::DeletePalette(palette);
+
+  PatFree(0);
+  EXPECT_EQ(platform::BlockSize(wholeTable), 0u) << "the copy went with the last cell";
+  EXPECT_TRUE(errors_.Boxes().empty());
+}
+
+TEST_F(BitmapEntryTest, NoMemoryForAWholeTableRefusesTheResource) {
+  platform::FailNthAllocation(1);
+  EXPECT_EQ(PatEntryImage(ShortTableResource(), -1), 0);
+  platform::FailNthAllocation(0);
+  EXPECT_EQ(errors_.Subjects(), std::vector<std::string>{"PatEntryName('SHORTTABLE')"});
+  EXPECT_EQ(PatCount, 0u);
 }
 
 TEST_F(BitmapEntryTest, ResourcesWholeAndCut) {

@@ -89,6 +89,20 @@ TEST_F(BmpFileTest, FewerColoursLeaveTheRestBlack) {
   ExpectImageOf(image.get(), bmp, 16);
 }
 
+// Image tools write the longer info headers by default; the table follows
+// the header, whatever its size, and must arrive whole and in place.
+TEST_F(BmpFileTest, TheColourTableFollowsAnInfoHeaderOfAnySize) {
+  for (const std::uint32_t infoSize : {40u, 108u, 124u}) {
+    SCOPED_TRACE(infoSize);
+    Bmp bmp{.width = 3, .height = 2, .infoSize = infoSize};
+    bmp.Build();
+    const Image image = Load(Write(bmp.bytes));
+    ASSERT_NE(image, nullptr);
+    ExpectImageOf(image.get(), bmp, 256);
+  }
+  EXPECT_TRUE(errors_.Boxes().empty());
+}
+
 TEST_F(BmpFileTest, PixelOffsetCutsAColourTableThatClaimsMore) {
   // biClrUsed 0 claims 256 entries; the pixels start after 10 entries and 3
   // bytes, so only the 10 whole entries are read.
@@ -163,7 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         BadFileCase{"PixelOffsetPastTheEnd", [](Bytes& b) { Put(b, 10, 0xFFFFFFF0, 4); }},
         BadFileCase{"PixelOffsetInsideTheHeaders", [](Bytes& b) { Put(b, 10, 20, 4); }},
-        BadFileCase{"ColourTableCut", [](Bytes& b) { b.resize(54 + 100); }}),
+        BadFileCase{"ColourTableCut", [](Bytes& b) { b.resize(54 + 100); }},
+        BadFileCase{"CoreInfoHeader", [](Bytes& b) { Put(b, kInfo, 12, 4); }},
+        BadFileCase{"InfoHeaderPastThePixels", [](Bytes& b) { Put(b, kInfo, 0xFFFFFF00, 4); }}),
     CaseName());
 
 }  // namespace

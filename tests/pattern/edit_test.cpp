@@ -7,6 +7,7 @@
 
 #include "kelvo/kelvo.h"
 #include "kelvo/platform/memory.h"
+#include "kelvo/platform/resources.h"
 #include "pattern/bmp_bytes.h"
 #include "pattern/dar_image.h"
 #include "pattern/decode.h"
@@ -99,6 +100,27 @@ TEST_F(EditTest, LastPatternOfAnArchiveIsEditedAfterTheOthersAreFreed) {
   EXPECT_EQ(PatSourceEnd, 1);
 }
 
+// Rows outside the drawn window are the pattern's too: locking and unlocking
+// with nothing drawn changes nothing, hidden rows and window included.
+TEST_F(EditTest, LockAndUnlockKeepTheRowsOutsideTheDrawnWindow) {
+  const Rows stored = {{5, 6, -1}, {-1, 7, 8}, {9, -1, 4}};
+  const Bytes image = DarImage(1).Add(HeaderWithHotSpot(3, 3, 16, 0, 1, 1, 2), RunRows(stored, 16)).Build();
+  const auto path = dir_.path() / "W.DAR";
+  WriteFileBytes(path, image);
+  ASSERT_EQ(PatEntryDARFile(0, PatMax, path.string().c_str()), 1);
+  PatSlots[0].topSkip = 1;
+  KELVOSURFACE s;
+  ASSERT_EQ(PatLock(&s, 0), 1);
+  EXPECT_EQ(Pixel(s, 0, 0), 5);
+  EXPECT_EQ(Pixel(s, 2, 2), 4);
+  ASSERT_EQ(PatUnlock(&s, 0), 1);
+  EXPECT_EQ(DecodeRuns(PatSlots[0]), stored);
+  EXPECT_EQ(PatSlots[0].topSkip, 1);
+  EXPECT_EQ(PatSlots[0].visibleRows, 2);
+  EXPECT_EQ(PatSlots[0].hotX, 1);
+  EXPECT_EQ(PatSlots[0].hotY, 1);
+}
+
 TEST_F(EditTest, DibRowsAreDroppedBackToTheArchiveOrShrunk) {
   RegisterArchive();
   ASSERT_EQ(PatUnpack(0), 1);
@@ -147,16 +169,17 @@ TEST_F(EditTest, ResourceArchiveRowsAreNotLockedInPlace) {
   EXPECT_EQ(DecodeRuns(PatSlots[0])[0][1], 3);
 }
 
-// A cell's header describes the whole sheet, so only a whole bitmap is locked;
-// what is drawn on it goes into the file image and then into its runs.
-TEST_F(EditTest, WholeBitmapIsLockedButACellOfASheetIsNot) {
+// A cell's header describes the whole sheet, so only a whole bitmap's DIB
+// rows are locked; what is drawn on them goes into the file image and then
+// into its runs.
+TEST_F(EditTest, WholeBitmapIsLockedButTheDibRowsOfACellAreNot) {
   Bmp bmp{.width = 4, .height = 2};
   bmp.Build();
   const auto path = dir_.path() / "S.BMP";
   WriteFileBytes(path, bmp.bytes);
-  ASSERT_EQ(PatEntryBitmap(0, PatMax, path.string().c_str(), 0, 2, 2, -1, nullptr), 2);
+  ASSERT_EQ(PatEntryBitmap(0, PatMax, path.string().c_str(), 0, 2, 2, 0, nullptr), 2);
   KELVOSURFACE s;
-  EXPECT_EQ(PatLock(&s, 0), 0);
+  EXPECT_EQ(PatLock(&s, 0), 0) << "a keyed cell";
   ASSERT_EQ(PatEntryBitmap(0, PatMax, path.string().c_str(), 0, 0, 0, 0, nullptr), 1);
   ASSERT_EQ(PatLock(&s, 0), 1);
   EXPECT_EQ(s.bits, PatSlots[0].dib);
@@ -164,6 +187,59 @@ TEST_F(EditTest, WholeBitmapIsLockedButACellOfASheetIsNot) {
   ASSERT_EQ(PatUnlock(&s, 0), 1);
   EXPECT_EQ(DecodeRuns(PatSlots[0]), (Rows{{16, 17, 18, -1}, {-1, 1, 2, 3}}));
   EXPECT_EQ(PatSources[PatSlots[0].source].kind, PatSrcFileBitmap);
+}
+
+// Plain rows are a bitmap pattern's own block: a cell of a file sheet is
+// drawn on there and the sheet's image follows; a bitmap resource cannot,
+// so its pattern lets go of the resource's rows.
+TEST_F(EditTest, PlainRowsOfBitmapPatternsAreDrawnOn) {
+  Bmp bmp{.width = 4, .height = 2};
+  bmp.Build();
+  const auto path = dir_.path() / "S.BMP";
+  WriteFileBytes(path, bmp.bytes);
+  ASSERT_EQ(PatEntryBitmap(0, PatMax, path.string().c_str(), 0, 2, 2, -1, nullptr), 2);
+  KELVOSURFACE s;
+  ASSERT_EQ(PatLock(&s, 1), 1);
+  EXPECT_EQ(s.bits, PatSlots[1].runs);
+  Pixel(s, 1, 0) = 40;  // the top right of the sheet: 19 before
+  ASSERT_EQ(PatUnlock(&s, 1), 1);
+  EXPECT_EQ(DecodeRuns(PatSlots[1]), (Rows{{18, 40}, {2, 3}}));
+  const std::uint8_t* sheetRows = static_cast<const std::uint8_t*>(PatSlots[0].info) + 1064;
+  EXPECT_EQ(std::vector<int>(sheetRows, sheetRows + 8), (std::vector<int>{0, 1, 2, 3, 16, 17, 18, 40}));
+  PatRebuildDAR(1);
+  EXPECT_EQ(DecodeRuns(PatSlots[1]), (Rows{{18, 40}, {2, 3}})) << "the two forms agree";
+
+  // tiny_2x2.bmp as a resource: picture rows {3, 0} over {1, 2}.
+  ASSERT_EQ(PatEntryBitmap(2, 1, "tiny2x2", 1, 0, 0, -1, nullptr), 1);
+  const std::uint8_t* resourceRows = PatSlots[2].dib;
+  ASSERT_EQ(PatLock(&s, 2), 1);
+  Pixel(s, 0, 0) = 9;
+  ASSERT_EQ(PatUnlock(&s, 2), 1);
+  EXPECT_EQ(DecodeRuns(PatSlots[2]), (Rows{{9, 0}, {1, 2}}));
+  EXPECT_EQ(PatSlots[2].dib, nullptr);
+  EXPECT_EQ(resourceRows[4], 3) << "the resource is never written";
+  EXPECT_EQ(PatUnpack(2), 0) << "no storage of its own beside the resource's header";
+  PatRebuildDAR(2);
+  EXPECT_EQ(DecodeRuns(PatSlots[2]), (Rows{{9, 0}, {1, 2}}));
+}
+
+// A resource archive's image stays with the program, and so does the name
+// that lies in it, when a pattern leaves the archive.
+TEST_F(EditTest, ResourceArchivePatternKeepsItsNameWhenEdited) {
+  // Resource data lives as long as the program.
+  static const Bytes image =
+      DarImage(1).Add(HeaderWithName(3, 2, 12, 0, "Arrow", 8), RunRows(kArrow, 12)).Build();
+  static const bool registered = [] {
+    platform::AddMainModuleResource("DAR", "NAMEDARROW", image.data(), image.size());
+    return true;
+  }();
+  ASSERT_TRUE(registered);
+  ASSERT_EQ(PatEntryDAR(0, PatMax, KelvoMainModule(), "NAMEDARROW", "DAR", nullptr), 1);
+  KELVOSURFACE s;
+  ASSERT_EQ(PatLock(&s, 0), 1);
+  ASSERT_EQ(PatUnlock(&s, 0), 1);
+  EXPECT_EQ(PatSlots[0].source, 0);
+  EXPECT_EQ(PatFindName(0, 0, "arrow", 0), 0);
 }
 
 TEST_F(EditTest, UnpackOutOfMemoryLeavesThePatternAsItWas) {

@@ -155,14 +155,18 @@ TEST_F(FilesTest, WriteFailingMidwayLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"keep.rop"});
 }
 
+// What is no regular file is refused at once: a pipe without a writer
+// would otherwise hold the open forever, and a device never ends.
 TEST_F(FilesTest, OpenFailureGivesTheSystemErrorNumber) {
   fs::create_directory(dir_ / "folder");
+  ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0600), 0);
   struct Case {
     std::string path;
     long error;
   };
   for (const Case& c : {Case{PathOf("absent.dar"), ENOENT}, Case{PathOf("folder"), EISDIR},
-                        Case{PathOf("absent/x.dar"), ENOENT}}) {
+                        Case{PathOf("absent/x.dar"), ENOENT}, Case{"/dev/zero", EINVAL},
+                        Case{PathOf("pipe"), EINVAL}}) {
     SCOPED_TRACE(c.path);
     InputFile file;
     EXPECT_FALSE(file.Open(c.path.c_str()));
