@@ -34,6 +34,19 @@ enum {
  * debugger output. Zero and positive codes do nothing. */
 void KelvoError(int32_t code, const char *subject);
 
+#define KELVO_VERSION_MAJOR 1
+#define KELVO_VERSION_MINOR 0
+#define KELVO_VERSION_PATCH 0
+int32_t KelvoVersion(void);
+
+typedef void (*KelvoErrorHandler)(int32_t code, const char *subject, const char *text, void *user);
+KelvoErrorHandler KelvoSetErrorHandler(KelvoErrorHandler handler, void *user);
+const char *KelvoErrorText(int32_t code);
+typedef void (*KelvoNoticeHandler)(const char *operation, const char *text, void *user);
+KelvoNoticeHandler KelvoSetNoticeHandler(KelvoNoticeHandler handler, void *user);
+int32_t PatFindFree(int32_t count);
+void KelvoDeletePalette(KELVOPALETTE palette);
+
 /* ---- Palettes ---------------------------------------------------------- */
 
 /* One palette entry, in colour-table order. */
@@ -483,6 +496,7 @@ enum {
   PD_ROP = 0x4,
   PD_TBL = 0x8,
   PD_STIPPLE = 0xC,
+  PD_OPERATION_MASK = 0x1C,
   PD_SHADE = 0x10,
   PD_DOTX = 0x20,
   PD_FLIP = 0x80,

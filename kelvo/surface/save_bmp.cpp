@@ -8,10 +8,12 @@
 // then the rows bottom line first, each the pixel values at the surface's
 // width padded with zero bytes to a multiple of 4.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "kelvo/core/notice.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/platform/files.h"
 #include "kelvo/platform/memory.h"
@@ -142,8 +144,11 @@ bool WriteSnapshot(const KELVO& ctx, const KELVOSURFACE& surface, const KELVOREC
       kelvo::platform::AllocateBlock(layout.rowSize, kelvo::platform::BlockFill::Zeroed));
   if (row == nullptr) return false;
   kelvo::platform::OutputFile file;
-  const bool written = file.Open(path) && WriteHeaders(file, ctx, layout, surface.bytesPerPixel) &&
+  const bool opened = file.Open(path);
+  if (!opened) kelvo::Notice("KelvoSaveBMP", "cannot create '%s': %s", path, std::strerror(errno));
+  const bool written = opened && WriteHeaders(file, ctx, layout, surface.bytesPerPixel) &&
                        WriteRows(file, surface, area, layout, row) && file.Commit();
+  if (opened && !written) kelvo::Notice("KelvoSaveBMP", "cannot write '%s': %s", path, std::strerror(errno));
   kelvo::platform::FreeBlock(row);
   return written;
 }
