@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "kelvo/core/error_messages.h"
+#include "kelvo/core/handler_slot.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/platform/ui_sinks.h"
 
@@ -51,7 +52,22 @@ std::size_t Compose(char (&out)[kBufferSize], std::string_view subject,
   return length;
 }
 
+kelvo::core::HandlerSlot<KelvoErrorHandler>& ErrorHandler() {
+  static kelvo::core::HandlerSlot<KelvoErrorHandler> slot;
+  return slot;
+}
+
 }  // namespace
+
+extern "C" KelvoErrorHandler KelvoSetErrorHandler(KelvoErrorHandler handler, void* user) {
+  return ErrorHandler().Replace(handler, handler != nullptr ? user : nullptr);
+}
+
+extern "C" const char* KelvoErrorText(int32_t code) {
+  if (code >= 0) return "no error";
+  // Each English message is a literal, so its data is zero-terminated.
+  return kelvo::core::ErrorMessageFor(code).english.data();
+}
 
 extern "C" void KelvoError(int32_t code, const char* subject) {
   if (code >= 0) return;
@@ -59,6 +75,11 @@ extern "C" void KelvoError(int32_t code, const char* subject) {
   char buffer[kBufferSize];
   const std::string_view text(
       buffer, Compose(buffer, subject ? subject : "", kelvo::core::ErrorMessageFor(code)));
+
+  if (const auto handler = ErrorHandler().Get(); handler.function != nullptr) {
+    handler.function(code, subject ? subject : "", buffer, handler.user);
+    return;
+  }
 
   // Nothing may escape into a C caller, and a box that cannot be shown must
   // not keep the text from the debugger output.

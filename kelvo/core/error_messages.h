@@ -10,6 +10,8 @@ namespace kelvo::core {
 struct ErrorMessage {
   std::string_view text;
   bool withSuffix;
+  // What KelvoErrorText gives: the same message in English, for programs.
+  std::string_view english;
 };
 
 // Asks the user to pass the text above on to the application's author.
@@ -20,17 +22,19 @@ inline constexpr std::string_view kErrorCaption = "Kelvo Error";
 
 // Codes -1 to -8, in that order.
 inline constexpr std::array<ErrorMessage, 8> kKnownErrors = {{
-    {"ﾘｿｰｽが見つかりません", true},
-    {"登録パターンが多すぎます", true},
-    {"メモリ不足です", false},
-    {"ファイルのオープンに失敗しました", false},
-    {"ROPがCreateRopされていません", true},
-    {"ハンドルが無効です", true},
-    {"DARが未知のバージョンです。新しいKelvoを入手してください", true},
-    {"KelvoInitされていないKELVO構造体が渡されました", true},
+    {"ﾘｿｰｽが見つかりません", true, "resource not found"},
+    {"登録パターンが多すぎます", true, "too many registered patterns"},
+    {"メモリ不足です", false, "out of memory"},
+    {"ファイルのオープンに失敗しました", false, "cannot open the file"},
+    {"ROPがCreateRopされていません", true, "the ROP table was not made with CreateRop"},
+    {"ハンドルが無効です", true, "invalid handle"},
+    {"DARが未知のバージョンです。新しいKelvoを入手してください", true,
+     "the DAR archive is of an unknown version"},
+    {"KelvoInitされていないKELVO構造体が渡されました", true,
+     "the KELVO was not initialised with KelvoInit"},
 }};
 
-inline constexpr ErrorMessage kOtherError = {"error", true};
+inline constexpr ErrorMessage kOtherError = {"error", true, "error"};
 
 // The message for a negative code.
 constexpr ErrorMessage ErrorMessageFor(std::int32_t code) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kelvo/draw/device_fast_paths.h"
+#include "kelvo/core/notice.h"
 #include "kelvo/kelvo.h"
 
 namespace {
@@ -49,6 +50,7 @@ uint32_t KelvoPixelValue(KELVO* ctx, uint8_t index) {
 }
 
 void KelvoClear(KELVO* ctx, uint8_t index) {
+  kelvo::NoticeIfNotInitialised("KelvoClear", ctx);
   if (kelvo::draw::FillOnDevice(ctx, KELVORECT{0, 0, ctx->width, ctx->height}, index)) return;
   if (!KelvoOps.Lock(ctx)) return;
   if (ctx->bits != nullptr) {
@@ -62,6 +64,7 @@ void KelvoClear(KELVO* ctx, uint8_t index) {
 }
 
 int32_t KelvoFillRect(KELVO* ctx, const KELVORECT* rect, uint8_t index) {
+  kelvo::NoticeIfNotInitialised("KelvoFillRect", ctx);
   // The application may set a clip rectangle that reaches past the surface.
   KELVORECT clipped;
   KELVORECT area;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "kelvo/draw/device_fast_paths.h"
+#include "kelvo/core/notice.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/store.h"
 
@@ -290,6 +291,7 @@ void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
 }
 
 void PatDraw(KELVO* ctx, const PATDRAW* request) {
+  kelvo::NoticeIfNotInitialised("PatDraw", ctx);
   if (kelvo::draw::PatDrawOnDevice(ctx, *request)) return;
   KELVOSURFACE surface;
   if (!KelvoLock(&surface, ctx)) return;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "kelvo/draw/device_fast_paths.h"
+#include "kelvo/core/notice.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/store.h"
 
@@ -51,6 +52,7 @@ extern "C" {
 int32_t PatSpanSetup(KELVO* ctx, PATSPAN* span) {
   using kelvo::draw::kLimit;
   if (ctx == nullptr || span == nullptr) return 0;
+  kelvo::NoticeIfNotInitialised("PatSpanSetup", ctx);
   if (span->pattern >= static_cast<std::uint32_t>(PatMax)) return 0;
   const PATSLOT* slot = kelvo::pattern::LiveSlot(static_cast<std::int32_t>(span->pattern));
   if (slot == nullptr || slot->runs == nullptr || slot->pixelBytes > 1) return 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kelvo/core/report.h"
+#include "kelvo/core/notice.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/own_storage.h"
 #include "kelvo/pattern/store.h"
@@ -35,7 +36,10 @@ extern "C" {
 int32_t PatAlloc2(KELVOSURFACE* surface, int32_t number, int32_t width, int32_t height,
                   const KELVOCOLOR* colours, int32_t fill, int32_t key) {
   if (number < 0) number = static_cast<int32_t>(PatCount);
-  if (number >= PatMax) return -1;
+  if (number >= PatMax) {
+    kelvo::Notice("PatAlloc2", "the store is full: number %d is past its last slot, %d (PatFindFree finds free numbers)", number, PatMax - 1);
+    return -1;
+  }
   // The slot's sizes are signed 16-bit.
   if (width <= 0 || width > INT16_MAX || height <= 0 || height > INT16_MAX) {
     return OutOfMemory("PatAlloc2 %dx%d", width, height);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kelvo/core/notice.h"
 #include "kelvo/core/report.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/platform/files.h"
@@ -73,6 +74,20 @@ bool Place(const std::uint8_t* headers, std::uint64_t fileSize, Placement& place
          place.pixelOffset + place.rowBytes <= fileSize;
 }
 
+// Why Place refused a file's headers.
+void NoticeUnplaced(const char* path, const std::uint8_t* info) {
+  const unsigned bitCount = Read16(info + 14);
+  const unsigned compression = Read32(info + 16);
+  if (bitCount != 8 || compression != 0) {
+    Notice("PatLoadBmpFile",
+           "'%s' is not an uncompressed 8-bit BMP file (%u bits per pixel, compression %u)", path,
+           bitCount, compression);
+  } else {
+    Notice("PatLoadBmpFile", "'%s' is truncated or damaged (its headers do not fit its size)",
+           path);
+  }
+}
+
 // A top-down file's rows are turned over, so that the image is bottom-up as
 // cell positions and the pixel forms assume.
 void StoreBottomUp(std::uint8_t* block, const Placement& place) {
@@ -95,9 +110,15 @@ void* Load(platform::InputFile& file, const char* path, std::uint64_t fileSize) 
     return Fail(KELVO_ERR_FILE_OPEN, path, nullptr);
   }
   const std::uint16_t type = Read16(headers);
-  if (type != 0x4D42 && type != 0x424D) return Fail(KELVO_ERR_FILE_OPEN, path, nullptr);
+  if (type != 0x4D42 && type != 0x424D) {
+    Notice("PatLoadBmpFile", "'%s' is not a BMP file (it does not begin with \"BM\")", path);
+    return Fail(KELVO_ERR_FILE_OPEN, path, nullptr);
+  }
   Placement place;
-  if (!Place(headers, fileSize, place)) return Fail(KELVO_ERR_FILE_OPEN, path, nullptr);
+  if (!Place(headers, fileSize, place)) {
+    NoticeUnplaced(path, headers + kFileHeaderSize);
+    return Fail(KELVO_ERR_FILE_OPEN, path, nullptr);
+  }
 
   const std::uint64_t readBytes = place.pixelOffset + place.rowBytes;
   const std::uint64_t imageBytes = kRowsStart + place.rowBytes;
@@ -130,7 +151,11 @@ void* Load(platform::InputFile& file, const char* path, std::uint64_t fileSize) 
 
 extern "C" void* PatLoadBmpFile(const char* path) {
   kelvo::platform::InputFile file;
-  if (!file.Open(path)) return nullptr;
+  if (!file.Open(path)) {
+    kelvo::Notice("PatLoadBmpFile", "cannot open '%s': %s", path ? path : "",
+                  std::strerror(static_cast<int>(file.LastError())));
+    return nullptr;
+  }
   const std::int64_t size = file.Size();
   if (size < 0) return kelvo::Fail(KELVO_ERR_FILE_OPEN, path, nullptr);
   return kelvo::pattern::Load(file, path, static_cast<std::uint64_t>(size));

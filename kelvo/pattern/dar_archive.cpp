@@ -13,8 +13,10 @@
 // by the blitters without leaving its rows.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
+#include "kelvo/core/notice.h"
 #include "kelvo/core/report.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/runs.h"
@@ -100,35 +102,80 @@ bool RowsAreWellFormed(const Entry& e) {
   return true;
 }
 
+// Which operation registers the archive and what to call it in a notice:
+// its path, its resource name, or where an image handed in lies.
+struct Origin {
+  const char* operation;
+  const char* name;
+};
+
 // Checks the first `count` entries, rows and all, without keeping them:
 // registration reads them again once they are known to be sound.
-bool EntriesAreSound(std::uint8_t* image, std::size_t size, int version, int count) {
-  if (size < kEntriesOffset) return false;
+bool EntriesAreSound(std::uint8_t* image, std::size_t size, int version, int count,
+                     const Origin& origin) {
+  if (size < kEntriesOffset) {
+    Notice(origin.operation, "'%s' is truncated: %zu bytes end inside its colour table",
+           origin.name, size);
+    return false;
+  }
   std::uint32_t tableOffset;
   std::memcpy(&tableOffset, image + kTableOffsetField, 4);
-  if (tableOffset != 4) return false;
+  if (tableOffset != 4) {
+    Notice(origin.operation, "'%s' is damaged: its table offset field is %u, not 4", origin.name,
+           tableOffset);
+    return false;
+  }
   std::size_t pos = kEntriesOffset;
   Entry e;
   for (int i = 0; i < count; ++i) {
-    if (!ReadEntry(image, size, version, pos, e) || !RowsAreWellFormed(e)) return false;
+    if (!ReadEntry(image, size, version, pos, e) || !RowsAreWellFormed(e)) {
+      Notice(origin.operation,
+             "'%s' is truncated or damaged: entry %d of %d reaches past its %zu bytes or has "
+             "malformed rows",
+             origin.name, i, count, size);
+      return false;
+    }
   }
   return true;
 }
 
 std::int32_t Register(std::int32_t first, std::int32_t maxCount, std::uint8_t kind,
-                      std::uint8_t* image, std::size_t size) {
-  if (image == nullptr || size < kHeaderSize || first < 0 || first >= PatMax) return 0;
+                      std::uint8_t* image, std::size_t size, const Origin& origin) {
+  if (first < 0 || first >= PatMax) {
+    Notice(origin.operation, "pattern number %d is outside 0..%d", first, PatMax - 1);
+    return 0;
+  }
+  if (image == nullptr || size < kHeaderSize) {
+    Notice(origin.operation, "'%s' is not a DAR archive (%zu bytes, shorter than its 8-byte header)",
+           origin.name, image == nullptr ? 0 : size);
+    return 0;
+  }
   std::int32_t n = PatCheckDAR(image);
-  if (n <= 0) return 0;
+  if (n <= 0) {
+    Notice(origin.operation,
+           n < 0 ? "'%s' is not a DAR archive (it does not begin with \"DAR:8\")"
+                 : "'%s' is a DAR archive without entries",
+           origin.name);
+    return 0;
+  }
   n = std::min({n, maxCount, PatMax - first});
   if (n <= 0) return 0;
   const int version = image[5];
-  if (version > 1) return Fail(KELVO_ERR_UNKNOWN_DAR_VERSION, "PatEntryDAR...", 0);
-  if (!EntriesAreSound(image, size, version, n)) return 0;
+  if (version > 1) {
+    Notice(origin.operation,
+           "'%s' is a DAR archive of version %d, newer than the versions 0 and 1 this library reads",
+           origin.name, version);
+    return Fail(KELVO_ERR_UNKNOWN_DAR_VERSION, "PatEntryDAR...", 0);
+  }
+  if (!EntriesAreSound(image, size, version, n, origin)) return 0;
 
   PrepareSlots(first, first + n);
   const std::int32_t s = PatFindSource();
   if (s < 0) {
+    Notice(origin.operation,
+           "the store is full: all %d pattern sources are in use, so '%s' cannot be registered "
+           "(free the patterns of an archive or bitmap first)",
+           PAT_SOURCE_CAPACITY - 1, origin.name);
     // The target slots stay free, but PatCount is not left raised over them.
     TrimFreeSlots();
     return 0;
@@ -190,7 +237,9 @@ int32_t PatCheckDAR(const uint8_t* image) {
 int32_t PatEntryDARBlock(int32_t first, int32_t maxCount, uint8_t kind, uint8_t* image) {
   std::size_t size = kelvo::platform::BlockSize(image);
   if (size == 0) size = kelvo::platform::ResourceBytesFrom(image);
-  return kelvo::pattern::Register(first, maxCount, kind, image, size);
+  char name[48];
+  std::snprintf(name, sizeof name, "the archive image at %p", static_cast<void*>(image));
+  return kelvo::pattern::Register(first, maxCount, kind, image, size, {"PatEntryDARBlock", name});
 }
 
 int32_t PatEntryDARFile(int32_t first, int32_t maxCount, const char* path) {
@@ -206,7 +255,8 @@ int32_t PatEntryDARFile(int32_t first, int32_t maxCount, const char* path) {
   uint32_t size = 0;
   auto* image = static_cast<uint8_t*>(PatLoadFile(path, &size));
   if (image == nullptr) return 0;
-  const int32_t n = kelvo::pattern::Register(first, maxCount, PatSrcFileDAR, image, size);
+  const int32_t n =
+      kelvo::pattern::Register(first, maxCount, PatSrcFileDAR, image, size, {"PatEntryDARFile", path});
   if (n <= 0) kelvo::platform::FreeBlock(image);
   return n;
 }
@@ -225,7 +275,8 @@ int32_t PatEntryDAR(int32_t first, int32_t maxCount, KELVOMODULE module, const c
   // are left alone by the palette operations.
   auto* image = const_cast<uint8_t*>(data.data());
   if (first < 0) return data.size() < kelvo::pattern::kHeaderSize ? -1 : PatCheckDAR(image);
-  const int32_t n = kelvo::pattern::Register(first, maxCount, PatSrcResDAR, image, data.size());
+  const int32_t n = kelvo::pattern::Register(first, maxCount, PatSrcResDAR, image, data.size(),
+                                             {"PatEntryDAR", kelvo::platform::ResourceNameText(name).c_str()});
   if (n > 0) {
     const KELVORESOURCE handle = kelvo::platform::ResourceHandle(data);
     PatSources[PatSlots[first].source].resource = handle;

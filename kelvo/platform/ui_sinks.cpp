@@ -1,5 +1,7 @@
 #include "kelvo/platform/ui_sinks.h"
 
+#include "kelvo/platform/debug_output.h"
+
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -41,6 +43,20 @@ SinkSlot<DebugOutputSink>& DebugSlot() {
 
 void WriteStandardError(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
+// Without a window there is no box: the report is one line of standard
+// error, its line feeds (the plea after the message) shown as blanks.
+void WriteOneLine(std::string_view caption, std::string_view text) {
+  WriteStandardError(caption);
+  WriteStandardError(": ");
+  for (std::size_t feed; (feed = text.find('\n')) != std::string_view::npos;) {
+    WriteStandardError(text.substr(0, feed));
+    WriteStandardError(" ");
+    text.remove_prefix(feed + 1);
+  }
+  WriteStandardError(text);
+  WriteStandardError("\n");
+}
+
 }  // namespace
 
 void ShowMessageBox(std::string_view text, std::string_view caption, std::uint32_t style) {
@@ -48,10 +64,7 @@ void ShowMessageBox(std::string_view text, std::string_view caption, std::uint32
     (*sink)(text, caption, style);
     return;
   }
-  WriteStandardError(caption);
-  WriteStandardError(": ");
-  WriteStandardError(text);
-  WriteStandardError("\n");
+  WriteOneLine(caption, text);
 }
 
 void WriteDebugOutput(std::string_view text) {
@@ -59,7 +72,7 @@ void WriteDebugOutput(std::string_view text) {
     (*sink)(text);
     return;
   }
-  WriteStandardError(text);
+  WriteDefaultDebugOutput(text);
 }
 
 MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) { return BoxSlot().Replace(std::move(sink)); }

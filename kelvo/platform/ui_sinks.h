@@ -1,5 +1,7 @@
-// Where the library's message boxes and debugger output go. Both default to
-// standard error; the tool installs a real modal box, tests install recorders.
+// Where the library's message boxes and debugger output go. By default a box
+// is one line of standard error and the debugger output goes where
+// debug_output.h says; the tool installs a real modal box, tests install
+// recorders.
 #pragma once
 
 #include <cstdint>

@@ -81,6 +81,10 @@ KELVOPALETTE PatCreatePalette(int32_t number) {
   return PaletteFromLog();
 }
 
+// The handles above are the caller's; the platform ignores null, a handle
+// it does not know and its own default palette.
+void KelvoDeletePalette(KELVOPALETTE palette) { kelvo::platform::DeletePalette(palette); }
+
 void KelvoSetPixelMasks(uint32_t red, uint32_t green, uint32_t blue) {
   if (KelvoPixelMasks[0] == red && KelvoPixelMasks[1] == green && KelvoPixelMasks[2] == blue) return;
   KelvoPixelMasks[0] = red;

@@ -11,10 +11,12 @@
 // multiple of 4. Without the masks a reader takes 16-bit values as 5-5-5,
 // which a 5-6-5 surface is not.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "kelvo/core/notice.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/platform/files.h"
 #include "kelvo/platform/memory.h"
@@ -161,8 +163,11 @@ bool WriteSnapshot(const KELVO& ctx, const KELVOSURFACE& surface, const KELVOREC
       kelvo::platform::AllocateBlock(layout.rowSize, kelvo::platform::BlockFill::Zeroed));
   if (row == nullptr) return false;
   kelvo::platform::OutputFile file;
-  const bool written = file.Open(path) && WriteHeaders(file, ctx, layout, surface.bytesPerPixel) &&
+  const bool opened = file.Open(path);
+  if (!opened) kelvo::Notice("KelvoSaveBMP", "cannot create '%s': %s", path, std::strerror(errno));
+  const bool written = opened && WriteHeaders(file, ctx, layout, surface.bytesPerPixel) &&
                        WriteRows(file, surface, area, layout, row) && file.Commit();
+  if (opened && !written) kelvo::Notice("KelvoSaveBMP", "cannot write '%s': %s", path, std::strerror(errno));
   kelvo::platform::FreeBlock(row);
   return written;
 }

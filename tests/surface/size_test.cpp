@@ -37,6 +37,23 @@ TEST_F(SizeTest, ArchivePaletteAndAPaletteHandle) {
   EXPECT_EQ(a_.header.bitCount, 8);
 }
 
+TEST_F(SizeTest, PaletteHandlesHandedOutAreDeletedThroughTheLibrary) {
+  KelvoInit(&a_);
+  const int before = platform::LivePaletteCount();
+  KELVOPALETTE fromSize = nullptr;
+  KelvoSize(&a_, 8, 8, KELVO_NO_PATTERN, &fromSize);
+  KELVOPALETTE fromContext = KelvoCreatePalette(&a_);
+  ASSERT_EQ(platform::LivePaletteCount(), before + 2);
+
+  KelvoDeletePalette(fromSize);
+  KelvoDeletePalette(fromContext);
+  KelvoDeletePalette(fromContext);
+  KelvoDeletePalette(nullptr);
+  KelvoDeletePalette(platform::DefaultPalette());
+  EXPECT_EQ(platform::LivePaletteCount(), before);
+  EXPECT_NE(platform::DefaultPalette(), nullptr);
+}
+
 TEST_F(SizeTest, NoPatternTakesTheContextsOwnColours) {
   KelvoInit(&a_);
   FillColours(a_);
