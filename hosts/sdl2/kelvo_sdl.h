@@ -53,9 +53,16 @@ KELVODC KelvoSdlCanvas(KelvoSdlWindow *window);
 /* Puts what was presented on the screen: the canvas, or in full screen the
  * screen's surface. 1 on success. */
 int32_t KelvoSdlShow(KelvoSdlWindow *window);
-/* What the window shows, as 0x00RRGGBB pixels of its client size, rows
- * `pitch` bytes apart. 1 on success. */
-int32_t KelvoSdlReadPixels(KelvoSdlWindow *window, uint32_t *pixels, int32_t pitch);
+/* The window's client size in pixels: the size it was opened or resized
+ * to, or in full screen the display mode's. 1 on success; 0 (and both 0)
+ * for no window. */
+int32_t KelvoSdlClientSize(KelvoSdlWindow *window, int32_t *width, int32_t *height);
+/* What the window shows, in full screen too: its top-left width x height
+ * pixels as 0x00RRGGBB, rows `pitch` bytes apart (at least width * 4).
+ * 1 on success; 0 with the reason in KelvoSdlError(), writing nothing, when
+ * the window shows fewer pixels than asked for or nothing was shown yet. */
+int32_t KelvoSdlReadPixels(KelvoSdlWindow *window, uint32_t *pixels, int32_t width, int32_t height,
+                           int32_t pitch);
 
 /* Events that matter to a game. */
 enum {
