@@ -214,9 +214,8 @@ TEST_F(CliDar, PackRefusesFilesThatAreNotIndexedImages) {
   const std::string archive = PathOf("out.dar");
   const CliResult notIndexed = Run({"dar", "pack", archive, bmp});
   EXPECT_EQ(notIndexed.status, 1);
-  EXPECT_EQ(notIndexed.err, "kelvo: '" + bmp +
-                                "' is not an indexed PNG or 8-bit BMP (not an uncompressed 8-bit "
-                                "BMP; library: ファイルのオープンに失敗しました)\n");
+  EXPECT_EQ(notIndexed.err,
+            "kelvo: '" + bmp + "' is not an indexed PNG or 8-bit BMP (a 4-bit BMP, not an 8-bit image)\n");
   const CliResult absent = Run({"dar", "pack", archive, missing});
   EXPECT_EQ(absent.status, 1);
   EXPECT_EQ(absent.err, "kelvo: cannot read '" + missing + "': No such file or directory\n");
