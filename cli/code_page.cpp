@@ -35,6 +35,33 @@ std::optional<std::string> Utf8ToCp932(std::string_view text) {
   return Convert("CP932", "UTF-8", text);
 }
 
+std::optional<Utf8Character> DecodeUtf8(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return std::nullopt;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return Utf8Character{lead, 1};
+  // The length, the lead's payload bits and the least code of that length.
+  std::size_t length;
+  char32_t code;
+  char32_t least;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, code = lead & 0x1F, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, code = lead & 0x0F, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, code = lead & 0x07, least = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() - at < length) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+    code = code << 6 | (byte(i) & 0x3F);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+  return Utf8Character{code, length};
+}
+
 std::string DisplayName(std::string_view cp932) {
   if (auto converted = Cp932ToUtf8(cp932)) return *converted;
   std::string shown;
