@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "hosts/sdl2/kelvo_sdl.h"
@@ -119,6 +120,7 @@ struct ReadBackCase {
   const char* name;
   uint32_t windowOptions;
   int32_t screenMode;
+  friend void PrintTo(const ReadBackCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SdlReadBackTest : public SdlHostTest, public ::testing::WithParamInterface<ReadBackCase> {};
