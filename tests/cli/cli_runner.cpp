@@ -21,21 +21,9 @@ std::string ReadText(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // This process's environment with the setting's variables replacing theirs.
 std::vector<std::string> EnvironmentOf(const CliSetting& setting) {
-  std::vector<std::pair<std::string, std::string>> set = setting.environment;
-  if (setting.memoryMiB > 0 && kAddressSanitizer) {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    set.emplace_back("ASAN_OPTIONS", std::string(options != nullptr ? options : "") +
-                                         ":allocator_may_return_null=1:max_allocation_size_mb=" +
-                                         std::to_string(setting.memoryMiB));
-  }
+  const auto& set = setting.environment;
   std::vector<std::string> environment;
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string_view entry(*variable);
@@ -56,7 +44,7 @@ CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::pa
   if (program == nullptr) throw std::runtime_error("KELVO_CLI is not set; run through ctest");
 
   // A limit on the address space is set by a shell that then becomes the program.
-  const bool limited = setting.memoryMiB > 0 && !kAddressSanitizer;
+  const bool limited = setting.memoryMiB > 0;
   const std::string limit =
       "ulimit -v " + std::to_string(setting.memoryMiB * 1024) + " && exec \"$0\" \"$@\"";
   std::vector<char*> argv;

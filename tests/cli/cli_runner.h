@@ -19,9 +19,7 @@ struct CliResult {
 struct CliSetting {
   // Environment variables set for the run (an empty value too).
   std::vector<std::pair<std::string, std::string>> environment;
-  // The most memory the run may take, in MiB, or 0 for no limit. Under
-  // AddressSanitizer, which needs address space of its own, this is its
-  // allocator's limit instead of the process's.
+  // The most address space the run may take, in MiB, or 0 for no limit.
   long memoryMiB = 0;
 };
 
