@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "examples/demo/demo_scene.h"
@@ -264,7 +265,8 @@ void BM_PeerGameFrame(benchmark::State& state) {
 void BM_DemoDraw(benchmark::State& state) {
   Host host;
   demo::Scene scene;
-  if (!host.ok() || !scene.Load(KELVO_SAMPLE_ARCHIVE)) return state.SkipWithError("no demo");
+  std::string problem;
+  if (!host.ok() || !scene.Load(KELVO_SAMPLE_ARCHIVE, &problem)) return state.SkipWithError("no demo");
   scene.Prepare(host.ctx());
   int frame = 0;
   for (auto _ : state) scene.Draw(host.ctx(), demo::Player{}, frame++);
@@ -275,7 +277,8 @@ void BM_DemoDraw(benchmark::State& state) {
 void BM_DemoPresent(benchmark::State& state) {
   Host host;
   demo::Scene scene;
-  if (!host.ok() || !scene.Load(KELVO_SAMPLE_ARCHIVE)) return state.SkipWithError("no demo");
+  std::string problem;
+  if (!host.ok() || !scene.Load(KELVO_SAMPLE_ARCHIVE, &problem)) return state.SkipWithError("no demo");
   scene.Prepare(host.ctx());
   scene.Draw(host.ctx(), demo::Player{}, 0);
   for (auto _ : state) host.Frame();

@@ -1,5 +1,8 @@
 #include "cli/command_runner.h"
 
+#include <exception>
+#include <new>
+
 #include "cli/exit_status.h"
 #include "cli/options.h"
 
@@ -18,6 +21,13 @@ int RunCommand(CommandArgs args, std::string_view usage, std::ostream& out, std:
     err << "kelvo: " << error.what() << "\n" << usage;
     return kExitUsage;
   } catch (const RunError& error) {
+    err << "kelvo: " << error.what() << "\n";
+    return kExitFailure;
+  } catch (const std::bad_alloc&) {
+    err << "kelvo: out of memory\n";
+    return kExitFailure;
+  } catch (const std::exception& error) {
+    // Whatever else the standard library throws fails the command like the rest.
     err << "kelvo: " << error.what() << "\n";
     return kExitFailure;
   }

@@ -1,6 +1,7 @@
 // kelvo derive: one pattern of an archive drawn into a new pattern by the
 // library (scaled, mirrored, flipped, recoloured through a TBL), written as
 // a one-entry archive in the source archive's colours.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,20 @@ std::int32_t ScaleOption(const ParsedOptions& options, std::string_view name) {
   return value ? ParseInteger(*value, name, 1, kMaxScale) : 256;
 }
 
+// The library takes a request it cannot size for a lack of memory; the
+// size the new pattern would have tells the real reason first.
+void CheckDerivedSize(std::int32_t number, const PATDRAW& request, bool whole) {
+  const PATSLOT& source = PatSlots[number];
+  const std::int64_t rows = whole ? source.rows : source.visibleRows;
+  const std::int64_t width = std::int64_t{source.width} * request.scaleX / 256;
+  const std::int64_t height = rows * request.scaleY / 256;
+  if (width < 1 || height < 1 || width > INT16_MAX || height > INT16_MAX) {
+    throw RunError("pattern " + std::to_string(number) + " cannot be drawn at that scale: it would be " +
+                   std::to_string(width) + " x " + std::to_string(height) +
+                   " pixels, and a pattern holds 1 to 32767 each way");
+  }
+}
+
 void Derive(CommandArgs args) {
   const ParsedOptions options(args, kOptions);
   const std::string archivePath(options.OnlyPositional("ARCHIVE"));
@@ -71,6 +86,7 @@ void Derive(CommandArgs args) {
   const LibraryReports reports;
   const RegisteredArchive archive(archivePath);
   archive.CheckDrawable(number);
+  CheckDerivedSize(number, request, options.Has("--whole"));
   const std::int32_t made = PatDerive(-1, &request, options.Has("--whole") ? 1 : 0);
   reports.ThrowIfAny("cannot draw pattern " + std::to_string(number) + " into a new pattern");
   KELVOSURFACE pixels;

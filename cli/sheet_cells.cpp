@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "cli/exit_status.h"
 #include "cli/library_reports.h"
@@ -14,14 +14,25 @@
 namespace kelvo::cli {
 namespace {
 
-// The sheet as a BMP file of its own for as long as it is registered from:
-// made with mkstemp, so no other file can stand in its place.
+// Where temporary files go: TMPDIR, or /tmp when it is unset or empty.
+std::string TemporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+// The sheet as a BMP file of its own for as long as it is registered from
+// (the library cuts cells only from a file or a resource): made with
+// mkstemp, so no other file can stand in its place.
 class TemporaryBmp {
  public:
   explicit TemporaryBmp(const IndexedImage& sheet) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvo-sheet-XXXXXX").string();
+    const std::string folder = TemporaryFolder();
+    std::string pattern = folder + "/kelvo-sheet-XXXXXX";
     const int fd = mkstemp(pattern.data());
-    if (fd < 0) throw RunError(std::string("cannot make a temporary file: ") + std::strerror(errno));
+    if (fd < 0) {
+      throw RunError("cannot make a temporary file in '" + folder + "': " + std::strerror(errno) +
+                     " (set TMPDIR to a folder that can be written)");
+    }
     path_ = pattern;
     const std::vector<std::uint8_t> bytes = EncodeBmp(sheet);
     std::size_t done = 0;

@@ -2,6 +2,7 @@
 // a font found by name, on a cleared surface in a palette's colours, saved
 // as a BMP or an indexed PNG.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Draws TEXT (UTF-8, every character one that code page 932 holds) in the\n"
     "font FACE, PX pixels high, without anti-aliasing, and saves the picture.\n"
+    "A line feed in TEXT starts a new line one line of the font below; other\n"
+    "control characters are refused.\n"
     "A face that is not installed is replaced by the Japanese Gothic.\n"
     "  --weight N      100..1000 (default 400; 700 is bold)\n"
     "  --colour INDEX  the palette index of the text (default 255)\n"
@@ -51,30 +54,38 @@ std::int32_t IntegerOption(const ParsedOptions& options, std::string_view name, 
   return value ? ParseInteger(*value, name, min, max) : fallback;
 }
 
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  return 4;
-}
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
-// The text in code page 932, converted one character at a time so that the
-// one it cannot hold is named.
-std::string ToCodePage(std::string_view text) {
-  std::string converted;
+// The text's lines in code page 932, converted one character at a time so
+// that the one it cannot hold is named; a line feed starts the next line.
+std::vector<std::string> ToCodePageLines(std::string_view text) {
+  if (text.empty()) throw UsageError("TEXT is empty");
+  std::vector<std::string> lines(1);
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = std::min(Utf8Length(static_cast<unsigned char>(text[at])), text.size() - at);
-    const std::string_view character = text.substr(at, length);
-    const std::optional<std::string> bytes = Utf8ToCp932(character);
-    if (!bytes) {
-      throw UsageError("code page 932 has no character '" + std::string(character) +
+    const std::optional<Utf8Character> character = DecodeUtf8(text, at);
+    // Bytes counted from 1, as a reader counts them.
+    const std::string where = " at byte " + std::to_string(at + 1);
+    if (!character) throw UsageError("TEXT is not valid UTF-8" + where);
+    const std::string_view bytes = text.substr(at, character->length);
+    at += character->length;
+    if (character->code == '\n') {
+      lines.emplace_back();
+      continue;
+    }
+    if (IsControl(character->code)) {
+      char code[8];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character->code));
+      throw UsageError("TEXT holds the control character " + std::string(code) + where +
+                       ", which cannot be drawn (a line feed starts a new line)");
+    }
+    const std::optional<std::string> converted = Utf8ToCp932(bytes);
+    if (!converted) {
+      throw UsageError("code page 932 has no character '" + std::string(bytes) +
                        "' (TEXT must be UTF-8 of the characters it holds)");
     }
-    converted += *bytes;
-    at += length;
+    lines.back() += *converted;
   }
-  if (converted.empty()) throw UsageError("TEXT is empty");
-  return converted;
+  return lines;
 }
 
 // A memory device context with a font selected, both freed at the end.
@@ -114,7 +125,7 @@ std::vector<std::int32_t> Pair(const ParsedOptions& options, std::string_view na
 
 void Text(CommandArgs args) {
   const ParsedOptions options(args, kOptions);
-  const std::string text = ToCodePage(options.OnlyPositional("TEXT"));
+  const std::vector<std::string> lines = ToCodePageLines(options.OnlyPositional("TEXT"));
   const std::string output(options.RequiredValue("-o"));
   const SnapshotFormat format = SnapshotFormatOf(output);
   const std::string face(options.RequiredValue("--font"));
@@ -129,10 +140,19 @@ void Text(CommandArgs args) {
 
   const LibraryReports reports;
   const TextDevice device(face, size, weight);
+  // Every line is the font's height; the text is as wide as its widest line.
   platform::TextExtent extent{};
-  if (!platform::MeasureText(device.dc(), text.c_str(), static_cast<int>(text.size()), &extent)) {
-    throw RunError("cannot measure the text");
+  std::int32_t lineHeight = 0;
+  for (const std::string& line : lines) {
+    platform::TextExtent measured{};
+    if (!platform::MeasureText(device.dc(), line.c_str(), static_cast<int>(line.size()), &measured)) {
+      throw RunError("cannot measure the text");
+    }
+    extent.cx = std::max(extent.cx, measured.cx);
+    lineHeight = measured.cy;
   }
+  // An argument holds at most 128 KiB, so the lines' height stays far within range.
+  extent.cy = static_cast<std::int32_t>(lines.size()) * lineHeight;
   std::vector<std::int32_t> wh;
   if (canvas) {
     wh = ParseIntegerList(*canvas, "--canvas", {"W", "H"}, 1, kMaxSide);
@@ -157,7 +177,11 @@ void Text(CommandArgs args) {
   KelvoClear(&ctx, background);
   KELVOSURFACE surface;
   if (!KelvoLock(&surface, &ctx)) throw RunError("cannot lock the surface");
-  TextDraw2(&surface, device.dc(), at[0], at[1], text.c_str(), colour);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::int64_t y = at[1] + static_cast<std::int64_t>(i) * lineHeight;
+    if (y >= wh[1]) break;
+    TextDraw2(&surface, device.dc(), at[0], static_cast<std::int32_t>(y), lines[i].c_str(), colour);
+  }
   KelvoUnlock(&ctx);
   reports.ThrowIfAny("cannot draw the text");
   SaveSnapshot(ctx, output, format);

@@ -1,19 +1,12 @@
 // Feeds arbitrary bytes to the image readers of "kelvo dar pack": PNGs from
 // memory, and BMPs through the library's loader, which reads a file.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
 #include "cli/indexed_image.h"
+#include "fuzz/memory_file.h"
 
 namespace {
-
-std::string BmpPath() {
-  return "/tmp/kelvo-image-fuzz-" + std::to_string(::getpid()) + ".bmp";
-}
 
 void CheckImage(const kelvo::cli::ImageResult& result) {
   if (result.image.has_value() == !result.error.empty()) __builtin_trap();
@@ -33,12 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckImage(kelvo::cli::ReadPngImage({data, size}));
     return 0;
   }
-  const std::string path = BmpPath();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 0;
-  const bool written = std::fwrite(data, 1, size, file) == size;
-  std::fclose(file);
-  if (written) CheckImage(kelvo::cli::ReadBmpImageFile(path));
-  std::remove(path.c_str());
+  static MemoryFile file;
+  if (file.Hold(data, size)) CheckImage(kelvo::cli::ReadBmpImageFile(file.Path()));
   return 0;
 }

@@ -3,13 +3,10 @@
 // each), the key (a signed byte: -2 the corner, -1 none) and a key-colour
 // switch; the rest is the file. Every registered cell must have well-formed
 // runs inside its own block.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
+#include "fuzz/memory_file.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/runs.h"
 #include "kelvo/platform/memory.h"
@@ -17,8 +14,6 @@
 namespace {
 
 constexpr std::size_t kPrefix = 6;
-
-std::string SheetPath() { return "/tmp/kelvo-sheet-fuzz-" + std::to_string(::getpid()) + ".bmp"; }
 
 void CheckCell(const PATSLOT& cell) {
   if (cell.runs == nullptr || cell.pitch <= 0) __builtin_trap();
@@ -40,18 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t cellHeight = data[2] | data[3] << 8;
   const std::int32_t key = static_cast<std::int8_t>(data[4]);
   const std::uint8_t keyColour[3] = {data[5], data[5], data[5]};
-  const std::string path = SheetPath();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 0;
-  const bool written = std::fwrite(data + kPrefix, 1, size - kPrefix, file) == size - kPrefix;
-  std::fclose(file);
-  if (written) {
-    const std::int32_t n = PatEntryBitmap(0, PatMax, path.c_str(), 0, cellWidth, cellHeight, key,
-                                          data[5] & 1 ? keyColour : nullptr);
-    if (n < 0 || static_cast<std::uint32_t>(n) != PatCount) __builtin_trap();
-    for (std::int32_t i = 0; i < n; ++i) CheckCell(PatSlots[i]);
-    PatFreeAll(0);
-  }
-  std::remove(path.c_str());
+  static MemoryFile file;
+  if (!file.Hold(data + kPrefix, size - kPrefix)) return 0;
+  const std::int32_t n = PatEntryBitmap(0, PatMax, file.Path().c_str(), 0, cellWidth, cellHeight, key,
+                                        data[5] & 1 ? keyColour : nullptr);
+  if (n < 0 || static_cast<std::uint32_t>(n) != PatCount) __builtin_trap();
+  for (std::int32_t i = 0; i < n; ++i) CheckCell(PatSlots[i]);
+  PatFreeAll(0);
   return 0;
 }

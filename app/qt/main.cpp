@@ -3,6 +3,7 @@
 // saves it.
 #include <QApplication>
 #include <QTimer>
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string_view>
@@ -44,6 +45,9 @@ int RunScreenshot(MainForm& form, const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit then fails like any other write, with
+  // its box or message, instead of the signal ending the tool unsaved.
+  std::signal(SIGXFSZ, SIG_IGN);
   const CommandLine line =
       tintora::qt::ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
   if (line.action == CommandLine::Action::Help) {

@@ -11,9 +11,13 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// One line per box: a caption or text ending in a line feed would split it.
-std::string_view WithoutTrailingLineFeeds(std::string_view text) {
-  while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+// A title bar shows a control character as a box, and one line of standard
+// error would be split by a line feed: the texts passed keep theirs, what is
+// shown ends without them.
+std::string_view WithoutTrailingControls(std::string_view text) {
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) < 0x20 || text.back() == 0x7F)) {
+    text.remove_suffix(1);
+  }
   return text;
 }
 
@@ -37,12 +41,12 @@ QMessageBox::Icon IconOf(std::uint32_t style) {
 int ShowBox(QWidget* parent, BoxMode mode, std::string_view text, std::string_view caption,
             std::uint32_t style) {
   if (mode == BoxMode::StandardError) {
-    std::cerr << WithoutTrailingLineFeeds(caption) << ": " << WithoutTrailingLineFeeds(text)
+    std::cerr << WithoutTrailingControls(caption) << ": " << WithoutTrailingControls(text)
               << '\n';
     return kAnswerOk;
   }
   const bool okCancel = (style & 0x0F) == kOkCancel;
-  QMessageBox box(IconOf(style), FromUtf8(caption), FromUtf8(text),
+  QMessageBox box(IconOf(style), FromUtf8(WithoutTrailingControls(caption)), FromUtf8(text),
                   okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
   return box.exec() == QMessageBox::Cancel ? kAnswerCancel : kAnswerOk;
 }

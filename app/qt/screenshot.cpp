@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QPixmap>
 #include <QWidget>
+#include <cerrno>
+#include <cstring>
 
 #include "kelvo/platform/files.h"
 
@@ -22,7 +24,7 @@ bool SaveScreenshot(QWidget& window, const std::string& path, std::string* probl
                                       static_cast<std::size_t>(png.size()))) {
     return true;
   }
-  *problem = "cannot write the PNG file " + path;
+  *problem = "cannot write the PNG file " + path + ": " + std::strerror(errno);
   return false;
 }
 

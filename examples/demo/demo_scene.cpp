@@ -46,16 +46,28 @@ Player Step(Player player, const Arrows& arrows) {
   return player;
 }
 
+// Only what Load made: the library reports a table deleted that never was.
 Scene::~Scene() {
-  DeleteRop(ghostRop_);
-  DeleteTbl(shadowTbl_);
-  DeleteTbl(waterTbl_);
+  if (ghostRop_ != nullptr) DeleteRop(ghostRop_);
+  if (shadowTbl_ != nullptr) DeleteTbl(shadowTbl_);
+  if (waterTbl_ != nullptr) DeleteTbl(waterTbl_);
   KelvoDeleteDC(textDC_);
   KelvoDeleteFont(font_);
 }
 
-bool Scene::Load(const char* archivePath) {
-  if (PatEntryDARFile(0, kPatternCount, archivePath) < static_cast<int32_t>(kPatternCount)) return false;
+bool Scene::Load(const char* archivePath, std::string* problem) {
+  const int32_t registered = PatEntryDARFile(0, kPatternCount, archivePath);
+  if (registered == 0) {
+    *problem = "cannot read the archive '" + std::string(archivePath) + "'";
+    return false;
+  }
+  if (registered < static_cast<int32_t>(kPatternCount)) {
+    *problem = "the archive '" + std::string(archivePath) + "' holds " + std::to_string(registered) +
+               (registered == 1 ? " pattern" : " patterns") +
+               "; the demo needs six, as the sample archive has them: a landscape, a sphere, a "
+               "rocket, a tree, a coin and a heart";
+    return false;
+  }
   const PATSLOT& landscape = PatSlots[kLandscape];
   std::uint32_t tableOffset;
   std::memcpy(&tableOffset, landscape.info, 4);
@@ -63,7 +75,10 @@ bool Scene::Load(const char* archivePath) {
   ghostRop_ = CreateRop();
   shadowTbl_ = CreateTbl();
   waterTbl_ = CreateTbl();
-  if (ghostRop_ == nullptr || shadowTbl_ == nullptr || waterTbl_ == nullptr) return false;
+  if (ghostRop_ == nullptr || shadowTbl_ == nullptr || waterTbl_ == nullptr) {
+    *problem = "no memory for the demo's colour tables";
+    return false;
+  }
   TranslucentRop(palette_, ghostRop_, 0, 255, 50);
   TblBlendColor(shadowTbl_, palette_, palette_, 0x000000, 45);
   TblBlendColor(waterTbl_, palette_, palette_, 0x2050A0, 40);

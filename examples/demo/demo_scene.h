@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kelvo/kelvo.h"
 
@@ -38,8 +39,9 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   // Registers the archive's patterns and makes the tables and the font.
-  // False with the library's report when the archive cannot be had.
-  bool Load(const char* archivePath);
+  // False with the reason in *problem (after the library's report when the
+  // file cannot be read).
+  bool Load(const char* archivePath, std::string* problem);
   // Sizes the context and gives it the archive's palette.
   void Prepare(KELVO* ctx) const;
   void Draw(KELVO* ctx, const Player& player, int frame) const;

@@ -157,9 +157,19 @@ int32_t KelvoSdlShow(KelvoSdlWindow* window) {
   return window->window.ShowCanvas() ? 1 : 0;
 }
 
-int32_t KelvoSdlReadPixels(KelvoSdlWindow* window, uint32_t* pixels, int32_t pitch) {
+int32_t KelvoSdlClientSize(KelvoSdlWindow* window, int32_t* width, int32_t* height) {
+  int w = 0;
+  int h = 0;
+  if (window != nullptr) window->window.ClientSize(&w, &h);
+  if (width != nullptr) *width = w;
+  if (height != nullptr) *height = h;
+  return window != nullptr ? 1 : 0;
+}
+
+int32_t KelvoSdlReadPixels(KelvoSdlWindow* window, uint32_t* pixels, int32_t width, int32_t height,
+                           int32_t pitch) {
   if (window == nullptr || pixels == nullptr) return 0;
-  return window->window.ReadPixels(pixels, pitch) ? 1 : 0;
+  return window->window.ReadPixels(pixels, width, height, pitch) ? 1 : 0;
 }
 
 int32_t KelvoSdlPollEvent(KELVOSDLEVENT* event) {

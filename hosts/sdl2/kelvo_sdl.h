@@ -88,14 +88,32 @@ KELVODC KelvoSdlCanvas(KelvoSdlWindow *window);
 int32_t KelvoSdlShow(KelvoSdlWindow *window);
 
 /**
- * What the window shows.
+ * The window's client size in pixels: the size it was opened or resized
+ * to, or in full screen the display mode's.
  *
  * \param window the window.
- * \param pixels receives 0x00RRGGBB pixels of the client size.
- * \param pitch  bytes from one row of `pixels` to the next.
- * \returns 1 on success; 0 with the reason in KelvoSdlError().
+ * \param width  receives the width; 0 for no window.
+ * \param height receives the height; 0 for no window.
+ * \returns 1 on success; 0 for no window.
  */
-int32_t KelvoSdlReadPixels(KelvoSdlWindow *window, uint32_t *pixels, int32_t pitch);
+int32_t KelvoSdlClientSize(KelvoSdlWindow *window, int32_t *width, int32_t *height);
+
+/**
+ * What the window shows, in full screen too: its top-left width x height
+ * pixels.
+ *
+ * \param window the window.
+ * \param pixels receives 0x00RRGGBB pixels, rows `pitch` bytes apart.
+ * \param width  the columns to read, at most the client width.
+ * \param height the rows to read, at most the client height.
+ * \param pitch  bytes from one row of `pixels` to the next, at least
+ *               width * 4.
+ * \returns 1 on success; 0 with the reason in KelvoSdlError(), writing
+ *          nothing, when the window shows fewer pixels than asked for, the
+ *          pitch is too short or nothing was shown yet.
+ */
+int32_t KelvoSdlReadPixels(KelvoSdlWindow *window, uint32_t *pixels, int32_t width, int32_t height,
+                           int32_t pitch);
 
 /** Events that matter to a game. */
 enum {

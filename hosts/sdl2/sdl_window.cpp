@@ -166,19 +166,36 @@ bool SdlWindow::ShowPixels(const std::uint32_t* pixels, int width, int height, i
   return shown;
 }
 
-bool SdlWindow::ReadPixels(std::uint32_t* pixels, int pitch) {
+bool SdlWindow::ReadPixels(std::uint32_t* pixels, int width, int height, int pitch) {
   if (window_ == nullptr) return false;
-  if (renderer_ != nullptr) {
-    // The last picture is drawn again into the render target and read from there.
-    if (texture_ == nullptr) return false;
-    return SDL_RenderClear(renderer_) == 0 &&
-           SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) == 0 &&
-           SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels, pitch) == 0;
+  int shownWidth = 0;
+  int shownHeight = 0;
+  SDL_Surface* screen = renderer_ == nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+  if (screen != nullptr) {
+    shownWidth = screen->w;
+    shownHeight = screen->h;
+  } else if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &shownWidth, &shownHeight) != 0) {
+    return false;
   }
-  SDL_Surface* screen = SDL_GetWindowSurface(window_);
-  if (screen == nullptr) return false;
-  return SDL_ConvertPixels(screen->w, screen->h, screen->format->format, screen->pixels,
-                           screen->pitch, SDL_PIXELFORMAT_RGB888, pixels, pitch) == 0;
+  // The caller's buffer holds width x height pixels; a window that has grown
+  // (full screen takes the mode's size) must not write past it.
+  if (width <= 0 || height <= 0 || width > shownWidth || height > shownHeight || pitch < width * 4) {
+    SDL_SetError("the window shows %d x %d pixels; %d x %d with a pitch of %d cannot be read",
+                 shownWidth, shownHeight, width, height, pitch);
+    return false;
+  }
+  if (screen != nullptr) {
+    return SDL_ConvertPixels(width, height, screen->format->format, screen->pixels, screen->pitch,
+                             SDL_PIXELFORMAT_RGB888, pixels, pitch) == 0;
+  }
+  // The last picture is drawn again into the render target and read from there.
+  if (texture_ == nullptr) {
+    SDL_SetError("nothing was shown yet");
+    return false;
+  }
+  const SDL_Rect area{0, 0, width, height};
+  return SDL_RenderClear(renderer_) == 0 && SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) == 0 &&
+         SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB888, pixels, pitch) == 0;
 }
 
 SdlWindow* SdlWindowOf(KELVOWINDOW handle) {

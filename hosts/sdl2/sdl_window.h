@@ -52,8 +52,9 @@ class SdlWindow : public platform::Window {
   bool ShowWritten();
   // Shows 0x00RRGGBB pixels of the given size on the whole client area.
   bool ShowPixels(const std::uint32_t* pixels, int width, int height, int pitch);
-  // What was shown last, at the client size.
-  bool ReadPixels(std::uint32_t* pixels, int pitch);
+  // The top-left width x height pixels of what was shown last; false, with
+  // SDL's error set, when the window shows fewer.
+  bool ReadPixels(std::uint32_t* pixels, int width, int height, int pitch);
 
  private:
   // The window surface when it holds 0x00RRGGBB pixels, else null.

@@ -9,6 +9,7 @@
 
 #include "app/form1_fixture.h"
 #include "app/image_pattern.h"
+#include "cli/image_bytes.h"
 #include "cli/indexed_image.h"
 #include "kelvo/kelvo.h"
 
@@ -123,6 +124,10 @@ TEST_F(Form1ImageTest, AnImageThatCannotBeReadShowsWhyAndLeavesOnlyTheBackground
        {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'},
        "no PNG or BMP signature"},
       {"cut.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0}, "damaged PNG"},
+      // Opened and read, only not in the form a pattern takes.
+      {"colour.bmp",
+       kelvo::testing::TrueColourBmpBytes({2, 1, {{1, 2, 3, 255}, {4, 5, 6, 255}}}, 24),
+       "(a 24-bit BMP, not an 8-bit image)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,6 +139,7 @@ TEST_F(Form1ImageTest, AnImageThatCannotBeReadShowsWhyAndLeavesOnlyTheBackground
     ASSERT_EQ(view_.boxes.size(), 1u);
     EXPECT_TRUE(view_.boxes[0].text.starts_with("Image read Err\n")) << view_.boxes[0].text;
     EXPECT_NE(view_.boxes[0].text.find(c.why), std::string::npos) << view_.boxes[0].text;
+    EXPECT_EQ(view_.boxes[0].text.find("library"), std::string::npos) << view_.boxes[0].text;
     EXPECT_EQ(view_.boxes[0].caption, "ERR\n");
     EXPECT_EQ(view_.boxes[0].flags, 1u);
     EXPECT_EQ(form_->PatternCount, 0);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvo::testing {
@@ -14,7 +15,16 @@ struct CliResult {
   std::string err;
 };
 
+// What a run changes about the process it runs in.
+struct CliSetting {
+  // Environment variables set for the run (an empty value too).
+  std::vector<std::pair<std::string, std::string>> environment;
+  // The most address space the run may take, in MiB, or 0 for no limit.
+  long memoryMiB = 0;
+};
+
 // Output goes through files in `scratch`, which must exist.
-CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& scratch);
+CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                 const CliSetting& setting = {});
 
 }  // namespace kelvo::testing

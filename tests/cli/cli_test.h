@@ -24,7 +24,9 @@ class CliTest : public ::testing::Test {
     return PathOf(name);
   }
 
-  CliResult Run(const std::vector<std::string>& args) const { return RunCli(args, dir_.path()); }
+  CliResult Run(const std::vector<std::string>& args, const CliSetting& setting = {}) const {
+    return RunCli(args, dir_.path(), setting);
+  }
 
   TempDir dir_;
 };

@@ -22,7 +22,12 @@ class DeriveCommandTest : public CliTest {
     Bytes header = HeaderWithName(3, 2, 12, 0, "ship", 8);
     header[8] = 1;   // hot x
     header[10] = 1;  // hot y
-    archive_ = Write("SHIP.DAR", DarImage(1).Add(header, RunRows(kShip, 12)).Build());
+    // Pattern 1, 2048 x 1, grows past 32767 pixels at 16 times its size.
+    const Rows wide = {std::vector<int>(2048, 5)};
+    archive_ = Write("SHIP.DAR", DarImage(1)
+                                     .Add(header, RunRows(kShip, 12))
+                                     .Add(HeaderWithName(2048, 1, 2052, 0, "wide", 8), RunRows(wide, 2052))
+                                     .Build());
   }
   void TearDown() override { PatFreeAll(0); }
   // The one pattern of the archive written, registered at slot 0.
@@ -103,7 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {"A", "--pattern", "0", "--tbl", "SHORT.TBL", "-o", "OUT"},
                 1,
                 "'"},
-        BadCase{"NoArchive", {"missing.DAR", "--pattern", "0", "-o", "OUT"}, 1, ""}),
+        BadCase{"NoArchive", {"missing.DAR", "--pattern", "0", "-o", "OUT"}, 1, ""},
+        BadCase{"ScaledToNoPixels",
+                {"A", "--pattern", "0", "--scalex", "85", "-o", "OUT"},
+                1,
+                "pattern 0 cannot be drawn at that scale: it would be 0 x 2 pixels, and a pattern "
+                "holds 1 to 32767 each way\n"},
+        BadCase{"ScaledPast32767",
+                {"A", "--pattern", "1", "--scalex", "4096", "-o", "OUT"},
+                1,
+                "pattern 1 cannot be drawn at that scale: it would be 32768 x 1 pixels, and a "
+                "pattern holds 1 to 32767 each way\n"}),
     CaseName());
 
 }  // namespace

@@ -242,6 +242,23 @@ TEST_F(CliDraw, OutputExtensionIsCaseInsensitive) {
   ExpectSame(ReadPng(upper), PictureOf(kPlain), upper);
 }
 
+// A PNG of a 4096 x 4096 surface at --zoom 8 is a GiB of pixels: without the
+// memory, one line and exit 1, as for any other failure.
+TEST_F(CliDraw, RunningOutOfMemoryIsOneLineAndExit1) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit, and its "
+                  "operator new reports a failed allocation and aborts instead of throwing";
+#endif
+  CliSetting scarce;
+  scarce.memoryMiB = 256;
+  const CliResult result = Run(
+      Args({"draw", "DAR", "--pattern", "0", "--size", "4096,4096", "--zoom", "8", "-o", "PNG"}),
+      scarce);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "kelvo: out of memory\n");
+  ExpectNoSnapshot();
+}
+
 struct FailureCase {
   const char* name;
   std::vector<std::string> args;

@@ -1,7 +1,9 @@
 // kelvo text end to end: the picture holds the text the library draws, in
 // the palette given, on a canvas the size of the measured text.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli/cli_test.h"
 #include "cli/exit_status.h"
@@ -74,6 +76,65 @@ TEST_F(CliText, ACharacterTheCodePageCannotHoldIsNamed) {
   EXPECT_EQ(run.status, cli::kExitUsage);
   EXPECT_NE(run.err.find("'\xe2\x98\x83'"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(PathOf("x.bmp")));
+}
+
+// Text that is not UTF-8 is named by the byte where it stops being so, and
+// control characters other than the line feed are refused, each with a
+// message that is itself valid UTF-8.
+TEST_F(CliText, TextThatCannotBeDrawnIsRefusedAtItsByte) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"A\xff" "BCD", "TEXT is not valid UTF-8 at byte 2"},
+      {"AB\xe6\x97", "TEXT is not valid UTF-8 at byte 3"},
+      {"\xc0\xaf", "TEXT is not valid UTF-8 at byte 1"},
+      {"x\xed\xa0\x80", "TEXT is not valid UTF-8 at byte 2"},
+      {"\xe6\x97\xa5\x80", "TEXT is not valid UTF-8 at byte 4"},
+      {"A\tB",
+       "TEXT holds the control character U+0009 at byte 2, which cannot be drawn (a line feed "
+       "starts a new line)"},
+      {"\x7f", "TEXT holds the control character U+007F at byte 1, which cannot be drawn (a line "
+               "feed starts a new line)"},
+      {"\xe6\x97\xa5\xc2\x85",
+       "TEXT holds the control character U+0085 at byte 4, which cannot be drawn (a line feed "
+       "starts a new line)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const CliResult run =
+        Run({"text", "--font", "IPAGothic", "--size", "16", c.text, "-o", PathOf("x.bmp")});
+    EXPECT_EQ(run.status, cli::kExitUsage);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "kelvo: " + std::string(c.message));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("x.bmp")));
+  }
+}
+
+// Each line starts one font height below the last, so two equal lines give
+// two equal bands; the canvas is as wide as the widest line.
+TEST_F(CliText, ALineFeedStartsANewLineOneFontHeightBelow) {
+  const platform::TextExtent one = ExtentOf("IPAGothic", 20);
+  const CliResult run = Run({"text", "--font", "IPAGothic", "--size", "20",
+                             std::string(kUtf8) + "\n" + kUtf8 + "\n", "-o", PathOf("lines.bmp")});
+  ASSERT_EQ(run.status, cli::kExitSuccess) << run.err;
+  const cli::IndexedImage image = ReadImage("lines.bmp");
+  ASSERT_EQ(image.width, one.cx + 1);
+  ASSERT_EQ(image.height, 3 * one.cy + 1) << "two lines and the empty one after the last line feed";
+  const auto row = [&image](int y) {
+    const auto start = image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width;
+    return std::vector<std::uint8_t>(start, start + image.width);
+  };
+  const auto inkOf = [](const std::vector<std::uint8_t>& pixels) {
+    return std::count(pixels.begin(), pixels.end(), 255);
+  };
+  std::ptrdiff_t ink = 0;
+  for (int y = 0; y < one.cy; ++y) {
+    const std::vector<std::uint8_t> first = row(y);
+    ASSERT_EQ(first, row(y + one.cy)) << "row " << y << " of the first line";
+    ASSERT_EQ(inkOf(row(y + 2 * one.cy)), 0) << "row " << y << " of the empty line";
+    ink += inkOf(first);
+  }
+  EXPECT_GT(ink, 0);
 }
 
 }  // namespace

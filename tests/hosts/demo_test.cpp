@@ -7,14 +7,35 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+
+#include "examples/demo/demo_game.h"
 #include "examples/demo/demo_scene.h"
 #include "kelvo/kelvo.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 std::vector<char> Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Text(const std::string& path) {
+  const std::vector<char> bytes = Bytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+// The demo's exit status, with standard output and error kept in `folder`.
+int RunDemo(const std::string& arguments, const std::filesystem::path& folder) {
+  const std::string command = std::string(KELVO_DEMO_PROGRAM) + " " + arguments + " >'" +
+                              (folder / "out.txt").string() + "' 2>'" +
+                              (folder / "err.txt").string() + "'";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The demo on the SDL host shows what the same frames drawn on a plain
@@ -27,7 +48,8 @@ TEST(DemoTest, FramesOnTheHostMatchFramesOnAPlainContext) {
 
   {
     demo::Scene scene;
-    ASSERT_TRUE(scene.Load(KELVO_SAMPLE_ARCHIVE));
+    std::string problem;
+    ASSERT_TRUE(scene.Load(KELVO_SAMPLE_ARCHIVE, &problem)) << problem;
     KELVO ctx{};
     KelvoInit(&ctx);
     scene.Prepare(&ctx);
@@ -52,5 +74,97 @@ TEST(DemoTest, RefusesWhatItCannotDo) {
   EXPECT_NE(std::system((std::string(demo) + " --frames 0 2>/dev/null").c_str()), 0);
   EXPECT_NE(std::system((std::string(demo) + " --frames 1 /no/such.DAR 2>/dev/null").c_str()), 0);
 }
+
+TEST(DemoTest, HelpListsTheKeysAndSucceeds) {
+  const kelvo::testing::TempDir folder;
+  ASSERT_EQ(RunDemo("--help", folder.path()), 0);
+  const std::string usage = Text((folder.path() / "out.txt").string());
+  EXPECT_TRUE(usage.starts_with("usage: kelvo_demo ")) << usage;
+  for (const char* key : {"arrows", "F11, Alt+Enter", "F12", "Esc"}) {
+    EXPECT_NE(usage.find(key), std::string::npos) << key;
+  }
+  EXPECT_EQ(Text((folder.path() / "err.txt").string()), "");
+}
+
+// A valid archive of too few patterns is named with what the demo needs,
+// and nothing is said about tables the demo never made.
+TEST(DemoTest, AnArchiveOfTooFewPatternsSaysWhatItNeeds) {
+  const kelvo::testing::TempDir folder;
+  const std::string archive = (folder.path() / "two.dar").string();
+  const KELVOCOLOR colours[256] = {};
+  const uint8_t pixels[4] = {1, 2, 3, 4};
+  const PATDARENTRY entries[2] = {{pixels, 2, 2, 2, -1, 0, 0, 2, "a"}, {pixels, 2, 2, 2, -1, 0, 0, 2, "b"}};
+  ASSERT_EQ(PatWriteDARFile(archive.c_str(), colours, entries, 2), 1);
+  EXPECT_EQ(RunDemo("--frames 1 '" + archive + "'", folder.path()), 1);
+  EXPECT_EQ(Text((folder.path() / "err.txt").string()),
+            "kelvo_demo: the archive '" + archive +
+                "' holds 2 patterns; the demo needs six, as the sample archive has them: a "
+                "landscape, a sphere, a rocket, a tree, a coin and a heart\n");
+}
+
+// F12 pressed before frame 3 is drawn saves frame 3, the one then shown,
+// under its number; with page flipping too, where the context is left on
+// the page that is not shown once a frame is presented.
+class DemoSnapshotTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DemoSnapshotTest, F12SavesTheFrameShownUnderItsNumber) {
+  const bool fullScreen = GetParam();
+  const kelvo::testing::TempDir folder;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  ASSERT_EQ(KelvoSdlStart(), 1) << KelvoSdlError();
+  {
+    demo::Scene scene;
+    std::string problem;
+    ASSERT_TRUE(scene.Load(KELVO_SAMPLE_ARCHIVE, &problem)) << problem;
+    // Frame 3 on a plain context, which lives on so that the store keeps
+    // the patterns when the game's context ends.
+    KELVO plain{};
+    KelvoInit(&plain);
+    scene.Prepare(&plain);
+    demo::Player player;
+    for (int frame = 0; frame <= 3; ++frame) player = demo::Step(player, {});
+    scene.Draw(&plain, player, 3);
+    const std::string plainPath = (folder.path() / "plain.bmp").string();
+    ASSERT_TRUE(KelvoSaveBMP(&plain, nullptr, plainPath.c_str()));
+    const std::vector<char> expected = Bytes(plainPath);
+    std::filesystem::remove(plainPath);
+
+    KelvoSdlWindow* window = KelvoSdlOpenWindow("demo", demo::kWidth, demo::kHeight, 0);
+    ASSERT_NE(window, nullptr) << KelvoSdlError();
+    {
+      demo::Game game(window, scene);
+      if (fullScreen) game.ToggleFullScreen();
+      ASSERT_EQ(KelvoGetScreenContext() != nullptr, fullScreen);
+      for (int frame = 0; frame < 5; ++frame) {
+        if (frame == 3) {
+          SDL_Event press{};
+          press.type = SDL_KEYDOWN;
+          press.key.keysym.sym = SDLK_F12;
+          ASSERT_EQ(SDL_PushEvent(&press), 1);
+        }
+        ASSERT_TRUE(game.HandleEvents());
+        ASSERT_TRUE(game.Frame(frame));
+      }
+      if (fullScreen) game.ToggleFullScreen();
+    }
+    KelvoSdlCloseWindow(window);
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      found.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(found, std::vector<std::string>{"kelvo_demo_3.bmp"});
+    EXPECT_TRUE(Bytes("kelvo_demo_3.bmp") == expected) << "the snapshot is not frame 3";
+    KelvoEnd(&plain);
+    PatFreeAll(0);
+  }
+  KelvoSdlStop();
+  std::filesystem::current_path(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowAndFlippingFullScreen, DemoSnapshotTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& test) {
+                           return test.param ? "FullScreenFlipping" : "Window";
+                         });
 
 }  // namespace

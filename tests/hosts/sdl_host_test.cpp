@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "hosts/sdl2/kelvo_sdl.h"
@@ -52,18 +54,19 @@ class SdlHostTest : public ::testing::Test {
   }
 
   // What the window shows, at its client size.
-  std::vector<uint32_t> Shown(int* width, int* height) {
-    kelvo::platform::WindowOf(KelvoSdlWindowHandle(window_))->ClientSize(width, height);
+  std::vector<uint32_t> Shown(int32_t* width, int32_t* height) {
+    EXPECT_EQ(KelvoSdlClientSize(window_, width, height), 1);
     std::vector<uint32_t> pixels(static_cast<std::size_t>(*width) * *height);
-    EXPECT_EQ(KelvoSdlReadPixels(window_, pixels.data(), *width * 4), 1) << KelvoSdlError();
+    EXPECT_EQ(KelvoSdlReadPixels(window_, pixels.data(), *width, *height, *width * 4), 1)
+        << KelvoSdlError();
     for (uint32_t& p : pixels) p &= 0xFFFFFF;
     return pixels;
   }
 
   // Whether the window shows the picture 1:1 at its top left.
   bool ShowsPicture() {
-    int width = 0;
-    int height = 0;
+    int32_t width = 0;
+    int32_t height = 0;
     const std::vector<uint32_t> pixels = Shown(&width, &height);
     if (width < 64 || height < 48) return false;
     for (int32_t y = 0; y < 48; ++y) {
@@ -131,6 +134,65 @@ TEST_F(SdlHostTest, AKeptFullScreenEndsWithTheDevice) {
   EXPECT_EQ(KelvoScreenMode(&ctx_, 0), 1);
 }
 
+// A program knows the size it opened its window at, not the mode full
+// screen chose: reading that many pixels back gives the picture, in a
+// window or on the screen, through the window surface or a renderer, and a
+// read of more than the window shows writes nothing.
+struct ReadBackCase {
+  const char* name;
+  uint32_t windowOptions;
+  int32_t screenMode;
+  friend void PrintTo(const ReadBackCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SdlReadBackTest : public SdlHostTest, public ::testing::WithParamInterface<ReadBackCase> {};
+
+TEST_P(SdlReadBackTest, ReadsTheSizeAskedForAndNeverMore) {
+  KelvoEnd(&ctx_);
+  KelvoSdlCloseWindow(window_);
+  window_ = KelvoSdlOpenWindow("test", 64, 48, GetParam().windowOptions);
+  ASSERT_NE(window_, nullptr) << KelvoSdlError();
+  KelvoInitEx(&ctx_, KelvoSdlWindowHandle(window_));
+  KelvoSize(&ctx_, 64, 48, KELVO_NO_PATTERN, nullptr);
+  Paint();
+  if (GetParam().screenMode != 0) {
+    ASSERT_EQ(KelvoScreenMode(&ctx_, GetParam().screenMode), 1);
+  }
+  ASSERT_EQ(KelvoPresent(&ctx_, KelvoSdlCanvas(window_), 0, 0), 1);
+  ASSERT_EQ(KelvoSdlShow(window_), 1) << KelvoSdlError();
+
+  constexpr uint32_t kFence = 0xDEADBEEF;
+  std::vector<uint32_t> pixels(64 * 48 + 1, kFence);
+  ASSERT_EQ(KelvoSdlReadPixels(window_, pixels.data(), 64, 48, 64 * 4), 1) << KelvoSdlError();
+  EXPECT_EQ(pixels.back(), kFence) << "written past the pixels asked for";
+  for (int32_t y = 0; y < 48; ++y) {
+    for (int32_t x = 0; x < 64; ++x) {
+      ASSERT_EQ(pixels[static_cast<std::size_t>(y) * 64 + x] & 0xFFFFFF, Colour(Index(x, y)))
+          << x << ", " << y;
+    }
+  }
+  EXPECT_TRUE(ShowsPicture());
+
+  int32_t width = 0;
+  int32_t height = 0;
+  ASSERT_EQ(KelvoSdlClientSize(window_, &width, &height), 1);
+  std::vector<uint32_t> tooMany(static_cast<std::size_t>(width + 1) * height, kFence);
+  EXPECT_EQ(KelvoSdlReadPixels(window_, tooMany.data(), width + 1, height, (width + 1) * 4), 0);
+  EXPECT_EQ(KelvoSdlReadPixels(window_, tooMany.data(), 64, 48, 63 * 4), 0) << "a pitch too short";
+  EXPECT_TRUE(std::all_of(tooMany.begin(), tooMany.end(), [](uint32_t p) { return p == kFence; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowsAndScreens, SdlReadBackTest,
+    ::testing::Values(ReadBackCase{"Window", 0, 0},
+                      ReadBackCase{"FullScreen", 0, KSM_FULLSCREEN},
+                      ReadBackCase{"FullScreenFlipping", 0, KSM_FULLSCREEN | KSM_FLIP},
+                      ReadBackCase{"RendererWindow", KELVO_SDL_VSYNC, 0},
+                      ReadBackCase{"RendererFullScreen", KELVO_SDL_VSYNC, KSM_FULLSCREEN},
+                      ReadBackCase{"RendererFullScreenFlipping", KELVO_SDL_VSYNC,
+                                   KSM_FULLSCREEN | KSM_FLIP}),
+    [](const ::testing::TestParamInfo<ReadBackCase>& test) { return test.param.name; });
+
 TEST_F(SdlHostTest, LosingTheScreenLosesVideoMemoryUnlessBackedUp) {
   ASSERT_EQ(KelvoScreenMode(&ctx_, KSM_FULLSCREEN | KSM_VIDMEM), 1);
   KelvoBackupSurfaces(0);
@@ -160,8 +222,8 @@ TEST_F(SdlHostTest, ResizingGivesANewCanvasAndClosingEndsTheHandle) {
   EXPECT_TRUE(resized);
   KelvoPresent(&ctx_, KelvoSdlCanvas(window_), 0, 0);
   ASSERT_EQ(KelvoSdlShow(window_), 1);
-  int width = 0;
-  int height = 0;
+  int32_t width = 0;
+  int32_t height = 0;
   const std::vector<uint32_t> pixels = Shown(&width, &height);
   EXPECT_EQ(width, 80);
   EXPECT_EQ(pixels[static_cast<std::size_t>(47) * 80 + 63], Colour(Index(63, 47)));

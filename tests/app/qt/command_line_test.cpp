@@ -1,10 +1,13 @@
 // The executable's command line, run as a user would run it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,13 +24,20 @@ struct Finished {
 };
 
 // Each run keeps its settings (the recent files) in a folder of its own.
-Finished RunTintora(const QStringList& arguments) {
+// A file-size limit, when given, holds for the run's writes.
+Finished RunTintora(const QStringList& arguments, std::optional<rlim_t> fileSizeLimit = {}) {
   const kelvo::testing::TempDir config;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                      QString::fromStdString(config.path().string()));
   QProcess process;
   process.setProcessEnvironment(environment);
+  if (fileSizeLimit) {
+    process.setChildProcessModifier([limit = *fileSizeLimit] {
+      const rlimit bytes{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &bytes);
+    });
+  }
   process.start(QStringLiteral(TINTORA_EXECUTABLE), arguments);
   EXPECT_TRUE(process.waitForFinished(60000)) << "tintora did not finish";
   return {process.exitCode(), process.readAllStandardOutput().toStdString(),
@@ -66,7 +76,10 @@ TEST(TintoraCommandLine, ProblemsAreReportedWithoutWaitingForAnyone) {
        {"--screenshot", "@/shot.png", "@/missing.dar"},
        0,
        "DAR read Err"},
-      {"an unwritable picture", {"--screenshot", "@/no/such/folder/shot.png"}, 1, "shot.png"},
+      {"an unwritable picture",
+       {"--screenshot", "@/no/such/folder/shot.png"},
+       1,
+       "shot.png: No such file or directory"},
       {"an unknown option", {"--colour"}, 2, "usage: tintora"},
       {"two archives", {"a.dar", "b.dar"}, 2, "usage: tintora"},
       {"a screenshot without a file", {"--screenshot"}, 2, "usage: tintora"},
@@ -83,6 +96,19 @@ TEST(TintoraCommandLine, ProblemsAreReportedWithoutWaitingForAnyone) {
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_NE(run.err.find(c.errorSays), std::string::npos) << run.err;
   }
+}
+
+// The write fails with its message, and the writer removes its temporary,
+// instead of the file-size-limit signal ending the tool midway.
+TEST(TintoraCommandLine, AScreenshotPastTheFileSizeLimitFailsAndLeavesNothing) {
+  kelvo::testing::TempDir folder;
+  const std::filesystem::path shot = folder.path() / "shot.png";
+  const Finished run = RunTintora({QStringLiteral("--screenshot"), PathOf(shot)}, 1024);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("tintora: cannot write the PNG file " + shot.string() + ": File too large\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "a file was left behind";
 }
 
 TEST(TintoraCommandLine, HelpGoesToStandardOutput) {

@@ -66,7 +66,7 @@ TEST_F(FileDropTest, ADroppedFileThatFailsShowsTheOpenCommandsBoxes) {
   ASSERT_EQ(boxes.Boxes().size(), 2u);
   EXPECT_EQ(boxes.Boxes()[0].caption, QStringLiteral("Kelvo Error"));
   EXPECT_EQ(boxes.Boxes()[1],
-            (ShownBox{QMessageBox::NoIcon, QStringLiteral("ERR\n"),
+            (ShownBox{QMessageBox::NoIcon, QStringLiteral("ERR"),
                       QStringLiteral("DAR read Err\n"), QMessageBox::Ok | QMessageBox::Cancel}));
 }
 

@@ -25,9 +25,10 @@ TEST_F(ModalFormTest, FailedOpenShowsTheLibraryErrorThenDarReadErr) {
   EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::Critical);
   EXPECT_EQ(boxes.Boxes()[0].caption, QStringLiteral("Kelvo Error"));
   EXPECT_EQ(boxes.Boxes()[0].buttons, QMessageBox::Ok);
+  // The caption passed is "ERR\n"; the title bar would show its line feed as a box.
   EXPECT_EQ(boxes.Boxes()[1],
-            (ShownBox{QMessageBox::NoIcon, QStringLiteral("ERR\n"),
-                      QStringLiteral("DAR read Err\n"), QMessageBox::Ok | QMessageBox::Cancel}));
+            (ShownBox{QMessageBox::NoIcon, QStringLiteral("ERR"), QStringLiteral("DAR read Err\n"),
+                      QMessageBox::Ok | QMessageBox::Cancel}));
 }
 
 // Each command names what it should bring up: a message box's caption, or

@@ -38,7 +38,7 @@ int main(void) {
 
   static uint32_t pixels[WIDTH * HEIGHT];
   int failed = !KelvoPresent(&ctx, KelvoSdlCanvas(window), 0, 0) || !KelvoSdlShow(window) ||
-               !KelvoSdlReadPixels(window, pixels, WIDTH * 4);
+               !KelvoSdlReadPixels(window, pixels, WIDTH, HEIGHT, WIDTH * 4);
   if (failed) fprintf(stderr, "presenting failed: %s\n", KelvoSdlError());
   for (int32_t y = 0; y < HEIGHT && !failed; ++y) {
     for (int32_t x = 0; x < WIDTH && !failed; ++x) {

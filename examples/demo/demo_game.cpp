@@ -1,0 +1,74 @@
+#include "examples/demo/demo_game.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace demo {
+
+Game::Game(KelvoSdlWindow* window, Scene& scene) : window_(window), scene_(scene) {
+  KelvoInitEx(&ctx_, KelvoSdlWindowHandle(window));
+  scene_.Prepare(&ctx_);
+}
+
+Game::~Game() { KelvoEnd(&ctx_); }
+
+void Game::ToggleFullScreen() {
+  if (KelvoGetScreenContext() == &ctx_) {
+    KelvoScreenMode(&ctx_, 0);
+  } else if (!KelvoScreenMode(&ctx_, KSM_FULLSCREEN | KSM_FLIP)) {
+    std::fprintf(stderr, "kelvo_demo: full screen is not available here\n");
+  }
+}
+
+bool Game::Frame(int frame, const std::string& snapshot) {
+  scene_.Draw(&ctx_, player_, frame);
+  if (snapshotAsked_) Save("kelvo_demo_" + std::to_string(frame) + ".bmp");
+  snapshotAsked_ = false;
+  const bool saved = snapshot.empty() || Save(snapshot);
+  KelvoPresent(&ctx_, KelvoSdlCanvas(window_), 0, 0);
+  KelvoSdlShow(window_);
+  return saved;
+}
+
+bool Game::Save(const std::string& path) {
+  if (KelvoSaveBMP(&ctx_, nullptr, path.c_str())) return true;
+  std::fprintf(stderr, "kelvo_demo: cannot save '%s'\n", path.c_str());
+  return false;
+}
+
+bool Game::HandleEvents() {
+  KELVOSDLEVENT event;
+  while (KelvoSdlPollEvent(&event)) {
+    if (event.type == KELVO_SDL_QUIT) return false;
+    if (event.type == KELVO_SDL_FOCUS_GAINED && KelvoGetScreenContext() == &ctx_) {
+      KelvoBackupSurfaces(1);
+    }
+    const bool down = event.type == KELVO_SDL_KEY_DOWN;
+    if (!down && event.type != KELVO_SDL_KEY_UP) continue;
+    switch (event.key) {
+      case SDLK_LEFT: arrows_.left = down; break;
+      case SDLK_RIGHT: arrows_.right = down; break;
+      case SDLK_UP: arrows_.up = down; break;
+      case SDLK_DOWN: arrows_.down = down; break;
+      case SDLK_ESCAPE:
+        if (down) return false;
+        break;
+      case SDLK_F11:
+        if (down && !event.repeat) ToggleFullScreen();
+        break;
+      case SDLK_RETURN:
+        if (down && !event.repeat && (event.modifiers & KMOD_ALT) != 0) ToggleFullScreen();
+        break;
+      case SDLK_F12:
+        if (down && !event.repeat) snapshotAsked_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+  player_ = Step(player_, arrows_);
+  return true;
+}
+
+}  // namespace demo
