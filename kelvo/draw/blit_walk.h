@@ -393,16 +393,14 @@ void BandRows(PATSPAN& walk, const RowShape& shape) {
   }
 }
 
+// The rows of a span kept where stores through the destination cannot
+// alias it (a copy of the record, or the master blitter's own span).
 template <class Op, Direction D, Mapping M>
-void BlitSpan(PATSPAN* span) {
-  // The rows are walked on a copy: stores through the destination could
-  // otherwise alias the record and force its fields to be reloaded per run.
-  PATSPAN walk = *span;
+[[gnu::always_inline]] inline void WalkSpan(PATSPAN& walk) {
   const RowShape shape = ShapeOf<D>(walk);
   if constexpr (Op::kSameEveryRow && M == Mapping::kScaled) {
     if (CopiesBandRows(walk, shape)) {
       BandRows<Op, D>(walk, shape);
-      *span = walk;
       return;
     }
   }
@@ -414,6 +412,14 @@ void BlitSpan(PATSPAN* span) {
     walk.dst += walk.dstStep;
     src += walk.srcStep;
   }
+}
+
+template <class Op, Direction D, Mapping M>
+void BlitSpan(PATSPAN* span) {
+  // Walked on a copy: stores through the destination could otherwise alias
+  // the record and force its fields to be reloaded per run.
+  PATSPAN walk = *span;
+  WalkSpan<Op, D, M>(walk);
   *span = walk;
 }
 

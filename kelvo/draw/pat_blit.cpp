@@ -4,10 +4,15 @@
 //
 // A clipped draw is a crop of the unclipped one: in the scaled row modes
 // every visible row shows the source row it shows when nothing is clipped.
+//
+// Most draws are plain (1:1, upright, unmirrored, no stipple): they skip the
+// row modes' set-up and run their blitter's walk inline.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
+#include "kelvo/draw/blit_ops.h"
+#include "kelvo/draw/blit_walk.h"
 #include "kelvo/draw/device_fast_paths.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/store.h"
@@ -154,6 +159,72 @@ void RippleRows(Placement& p, const PATDRAW& r, bool enlarged) {
   }
 }
 
+// True for a request drawn 1:1, upright and unmirrored in one blitter call
+// through any operation but the stipple: the draws games make most.
+bool IsPlain(std::uint32_t f) {
+  constexpr std::uint32_t kShapeBits = PD_MIRROR | PD_SCALEX | PD_FLIP | kRowModeBits;
+  return (f & kShapeBits) == 0 && ((f & kOperationBits) >> 2) != 3;
+}
+
+bool OutOfRange(std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1) {
+  return std::max({std::abs(x0), std::abs(x1), std::abs(y0), std::abs(y1)}) >= kLimit;
+}
+
+// What PatBlitTable's 1:1 left-to-right blitter for the group does, run on
+// the span where it was filled: passed through memory, its fields would be
+// read back before their stores had landed.
+void RunPlain(PATSPAN& span, std::uint32_t group) {
+  constexpr Direction kLtr = Direction::kLeftToRight;
+  constexpr Mapping kDirect = Mapping::kDirect;
+  switch (group) {
+    case 1:
+      return WalkSpan<RopOp, kLtr, kDirect>(span);
+    case 2:
+      return WalkSpan<TblOp, kLtr, kDirect>(span);
+    case 4:
+      return WalkSpan<ShadeOp, kLtr, kDirect>(span);
+    default:
+      if (UsesMaskedCopy()) return WalkSpan<MaskedCopyOp, kLtr, kDirect>(span);
+      return WalkSpan<CopyOp, kLtr, kDirect>(span);
+  }
+}
+
+// A plain request: the span of mode 0, with none of the other modes' work.
+void BlitPlain(const KELVOSURFACE& surface, const PATDRAW& r, const PATSLOT& slot, std::uint32_t f) {
+  const std::int64_t x0 = std::int64_t{r.x} - slot.hotX;
+  const std::int64_t x1 = x0 + slot.width;
+  const std::int64_t y0 = std::int64_t{r.y} - slot.hotY;
+  const std::int64_t y1 = y0 + slot.visibleRows;
+  if (OutOfRange(x0, x1, y0, y1)) return;
+  const KELVORECT& clip = surface.clip;
+  const std::int64_t L = std::max<std::int64_t>(x0, clip.left);
+  const std::int64_t R = std::min<std::int64_t>(x1, clip.right);
+  const std::int64_t T = std::max<std::int64_t>(y0, clip.top);
+  const std::int64_t B = std::min<std::int64_t>(y1, clip.bottom);
+  if (L >= R || T >= B) return;
+  if (NeedsTable(f) && r.table == nullptr) return;
+  const auto skipRows = static_cast<std::int32_t>(y1 - B);
+  const std::int32_t rowOffset = slot.rows - slot.topSkip - slot.visibleRows;
+  PATSPAN span;
+  span.x = static_cast<std::int32_t>(x0);
+  span.y = static_cast<std::int32_t>(y0);
+  span.pattern = r.pattern;
+  span.scaleX = 256;
+  span.scaleY = 256;
+  span.table = r.table;
+  span.width = static_cast<std::int32_t>(R - L);
+  span.rows = static_cast<std::int32_t>(B - T);
+  span.src = slot.runs + static_cast<std::ptrdiff_t>(rowOffset + skipRows) * slot.pitch;
+  span.dst = surface.bits + surface.topOffset + (B - 1) * surface.pitch + L;
+  span.dstStep = -surface.pitch;
+  span.srcStep = slot.pitch;
+  span.clipLeft = static_cast<std::int32_t>(L - x0);
+  span.clipRight = static_cast<std::int32_t>(x1 - R);
+  span.skipRows = skipRows;
+  span.stipple = 0;
+  RunPlain(span, (f & kOperationBits) >> 2);
+}
+
 }  // namespace
 }  // namespace kelvo::draw
 
@@ -170,6 +241,7 @@ void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
   if (slot == nullptr || slot->runs == nullptr || slot->pixelBytes > 1) return;
 
   std::uint32_t f = r.flags & 0x7FF;
+  if (IsPlain(f)) return BlitPlain(*surface, r, *slot, f);
   const std::int64_t W = slot->width;
   const std::int64_t H = slot->visibleRows;
   const std::int32_t rowOffset = slot->rows - slot->topSkip - slot->visibleRows;
@@ -201,7 +273,7 @@ void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
     p.y0 = r.y - std::int64_t{slot->hotY};
     p.y1 = p.y0 + H;
   }
-  if (std::max({std::abs(p.x0), std::abs(p.x1), std::abs(p.y0), std::abs(p.y1)}) >= kLimit) return;
+  if (OutOfRange(p.x0, p.x1, p.y0, p.y1)) return;
 
   const KELVORECT& clip = surface->clip;
   const std::int64_t L = std::max<std::int64_t>(p.x0, clip.left);

@@ -250,5 +250,10 @@ void CopyRunMasked(std::uint8_t* to, const std::uint8_t* from, std::size_t n);
 
 // True when this processor has the masked loads and stores.
 bool HasMaskedCopy();
+// HasMaskedCopy asked once: the 1:1 copies choose by it.
+inline bool UsesMaskedCopy() {
+  static const bool masked = HasMaskedCopy();
+  return masked;
+}
 
 }  // namespace kelvo::draw
