@@ -42,46 +42,42 @@ std::uint64_t KeyMask(const std::uint8_t* pixels, std::uint32_t n, std::uint8_t 
   return mask;
 }
 
-// Length of the run of equal bits starting at bit 0 of `bits`, within `n` bits.
-std::uint32_t LeadingRun(std::uint64_t bits, std::uint32_t n) {
-  const std::uint64_t other = bits & 1 ? ~bits : bits;
-  return other == 0 ? n : std::min<std::uint32_t>(static_cast<std::uint32_t>(std::countr_zero(other)), n);
-}
-
 }  // namespace
 
-// The key's positions are found 64 pixels at a time, so a run costs a few
-// steps whatever its length.
+// The key's positions are found 64 pixels at a time, and of them only the
+// places where key and opaque pixels meet are visited: one step per run
+// boundary, whatever the runs' lengths. Boundaries alternate between the
+// start of opaque pixels and the start of key pixels, the row beginning as
+// if after a key pixel.
 std::size_t MakeRowRuns(const std::uint8_t* pixels, std::uint32_t width, std::int32_t key,
                         std::uint32_t* runs) {
   std::size_t count = 0;
-  std::uint32_t skipped = 0;
-  std::uint32_t copied = 0;
   if (key < 0 || key > 255) {
     runs[count++] = RunWord(0, width);
     return count;
   }
-  for (std::uint32_t x = 0; x < width;) {
+  std::uint32_t skipStart = 0;  // where the current run word's skip starts
+  std::uint32_t copyStart = 0;  // where its copied pixels start, once they have
+  bool opaque = false;
+  std::uint64_t previousKey = 1;
+  for (std::uint32_t x = 0; x < width; x += 64) {
     const std::uint32_t n = std::min<std::uint32_t>(64, width - x);
-    const std::uint64_t mask = KeyMask(pixels + x, n, static_cast<std::uint8_t>(key));
-    for (std::uint32_t at = 0; at < n;) {
-      const std::uint64_t rest = mask >> at;
-      const std::uint32_t length = LeadingRun(rest, n - at);
-      if (rest & 1) {
-        if (copied > 0) {
-          runs[count++] = RunWord(skipped, copied);
-          skipped = 0;
-          copied = 0;
-        }
-        skipped += length;
+    const std::uint64_t keys = KeyMask(pixels + x, n, static_cast<std::uint8_t>(key));
+    const std::uint64_t inBlock = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    std::uint64_t boundaries = (keys ^ ((keys << 1) | previousKey)) & inBlock;
+    previousKey = keys >> (n - 1) & 1;
+    for (; boundaries != 0; boundaries &= boundaries - 1) {
+      const std::uint32_t at = x + static_cast<std::uint32_t>(std::countr_zero(boundaries));
+      if (opaque) {
+        runs[count++] = RunWord(copyStart - skipStart, at - copyStart);
+        skipStart = at;
       } else {
-        copied += length;
+        copyStart = at;
       }
-      at += length;
+      opaque = !opaque;
     }
-    x += n;
   }
-  runs[count++] = RunWord(skipped, copied);
+  runs[count++] = opaque ? RunWord(copyStart - skipStart, width - copyStart) : RunWord(width - skipStart, 0);
   return count;
 }
 
@@ -100,10 +96,11 @@ std::size_t WriteRowRuns(const std::uint32_t* runs, std::size_t count, const std
     const std::uint32_t copy = runs[i] >> 16;
     WriteRunWord(out + offset, skip, copy);
     x += skip;
+    const std::size_t next = NextRunOffset(offset, copy, 1);
+    // The padding is the last word's tail: zeroed whole first, then the pixels over it.
+    if (copy > 0) std::memset(out + next - 4, 0, 4);
     std::memcpy(out + PixelsOffset(offset), pixels + x, copy);
     x += copy;
-    const std::size_t next = NextRunOffset(offset, copy, 1);
-    std::memset(out + PixelsOffset(offset) + copy, 0, next - PixelsOffset(offset) - copy);
     offset = next;
   }
   return offset;
