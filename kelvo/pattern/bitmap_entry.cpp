@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kelvo/kelvo.h"
+#include "kelvo/pattern/sheet_runs.h"
 #include "kelvo/pattern/store.h"
 #include "kelvo/platform/memory.h"
 #include "kelvo/platform/resources.h"
@@ -69,15 +70,15 @@ std::int32_t Refuse(std::int32_t code, const char* name) {
 }
 
 // Fills the slots first.. with the cells; returns how many were made, or -1
-// when a cell's runs could not be built (its slot is filled and counted).
+// when their runs could not be built (every slot is filled and counted).
 std::int32_t FillCells(std::int32_t first, std::int32_t count, std::int32_t s, void* image,
                        const Bitmap& bitmap, std::int32_t cellWidth, std::int32_t cellHeight,
                        std::int32_t key) {
   const std::int32_t columns = bitmap.header.width / cellWidth;
+  // The cells of one bitmap share one colour map.
   KelvoColorMap* map = KelvoColorMapNew();
   std::int32_t made = 0;
-  bool failed = false;
-  for (; made < count && !failed; ++made) {
+  for (; made < count; ++made) {
     const std::int32_t left = made % columns * cellWidth;
     const std::int32_t top = made / columns * cellHeight;
     PATSLOT& slot = PatSlots[first + made];
@@ -91,13 +92,10 @@ std::int32_t FillCells(std::int32_t first, std::int32_t count, std::int32_t s, v
     slot.pixelBytes = 1;
     slot.key = key == -2 ? slot.dib[cellWidth - 1] : key;
     ++PatSources[s].refCount;
-    failed = PatBuildDAR(&slot) == 0;
-    // The build gives each slot a map of its own; the cells of one bitmap share one.
-    KelvoColorMapRelease(slot.colorMap);
     slot.colorMap = KelvoColorMapAddRef(map);
   }
   KelvoColorMapRelease(map);
-  return failed ? -1 : made;
+  return BuildSheetRuns(PatSlots + first, count, bitmap.stride, PatSources[s]) ? made : -1;
 }
 
 }  // namespace

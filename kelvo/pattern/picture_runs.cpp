@@ -74,7 +74,8 @@ const std::uint32_t* WritePictureRuns(const DibRows& picture, const RunLayout& l
       WritePlainRow(picture.Row(r), picture.width, row);
       written = PlainPitch(picture.width);
     }
-    std::memset(row + written, 0, layout.pitch - written);
+    // The rest of the row up to the pitch, in words: both are multiples of 4.
+    for (; written < layout.pitch; written += 4) std::memset(row + written, 0, 4);
   }
   return words;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -40,6 +42,25 @@ std::uint64_t KeyMask(const std::uint8_t* pixels, std::uint32_t n, std::uint8_t 
 #endif
   for (; i < n; ++i) mask |= std::uint64_t{pixels[i] == key} << i;
   return mask;
+}
+
+// Runs are mostly short, where a library call costs more than the copy:
+// blocks of fixed size, the last one overlapping what is already copied.
+void CopyPixels(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+  const auto ends = [&](auto block) {
+    std::memcpy(to, from, block);
+    std::memcpy(to + n - block, from + n - block, block);
+  };
+  if (n >= 16) {
+    for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    ends(std::integral_constant<std::size_t, 8>{});
+  } else if (n >= 4) {
+    ends(std::integral_constant<std::size_t, 4>{});
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
 }
 
 }  // namespace
@@ -81,9 +102,11 @@ std::size_t MakeRowRuns(const std::uint8_t* pixels, std::uint32_t width, std::in
   return count;
 }
 
+// From offset 0 every run starts a multiple of 4 bytes in, so each one adds
+// its word and its pixels rounded up: a sum, not a chain of offsets.
 std::size_t RowRunBytes(const std::uint32_t* runs, std::size_t count) {
   std::size_t bytes = 0;
-  for (std::size_t i = 0; i < count; ++i) bytes = NextRunOffset(bytes, runs[i] >> 16, 1);
+  for (std::size_t i = 0; i < count; ++i) bytes += 4 + ((std::size_t{runs[i] >> 16} + 3) & ~std::size_t{3});
   return bytes;
 }
 
@@ -99,7 +122,7 @@ std::size_t WriteRowRuns(const std::uint32_t* runs, std::size_t count, const std
     const std::size_t next = NextRunOffset(offset, copy, 1);
     // The padding is the last word's tail: zeroed whole first, then the pixels over it.
     if (copy > 0) std::memset(out + next - 4, 0, 4);
-    std::memcpy(out + PixelsOffset(offset), pixels + x, copy);
+    CopyPixels(out + PixelsOffset(offset), pixels + x, copy);
     x += copy;
     offset = next;
   }
