@@ -28,6 +28,62 @@ bool RowIsWellFormed(const std::uint8_t* row, std::size_t pitch, std::uint32_t w
 
 namespace {
 
+// Walks rows of runs `pitch` apart, one run word a step; a row's end moves
+// the walk to the next row by masks rather than a branch, which the varying
+// run counts of rows would mispredict.
+template <std::uint32_t kPixelBytes>
+class RowChecker {
+ public:
+  RowChecker(const std::uint8_t* row, std::size_t pitch, std::size_t rows)
+      : row_(row), pitch_(pitch), rows_(rows) {}
+  bool Busy() const { return rows_ > 0; }
+
+  // False when the current run word lies outside the row or its pixels do,
+  // or when the row's runs would cover more than `width` (which is not 0).
+  [[gnu::always_inline]] bool Step(std::uint32_t width) {
+    if (offset_ + 4 > pitch_) return false;
+    const Run run = ReadRun(row_, offset_);
+    if (run.skip + run.copy > width - covered_) return false;
+    const std::size_t end = PixelsOffset(offset_) + std::size_t{run.copy} * kPixelBytes;
+    if (end > pitch_) return false;
+    covered_ += run.skip + run.copy;
+    offset_ = (end + 3) & ~std::size_t{3};
+    if (covered_ >= width) {
+      row_ += pitch_;
+      offset_ = 0;
+      covered_ = 0;
+      --rows_;
+    }
+    return true;
+  }
+
+ private:
+  const std::uint8_t* row_;
+  std::size_t pitch_;
+  std::size_t rows_;
+  std::size_t offset_ = 0;
+  std::uint32_t covered_ = 0;
+};
+
+// Two halves of the rows are walked together, so that two chains of
+// dependent loads are in flight.
+template <std::uint32_t kPixelBytes>
+bool WellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t rows, std::uint32_t width) {
+  const std::size_t half = rows / 2;
+  RowChecker<kPixelBytes> low(first, pitch, half);
+  RowChecker<kPixelBytes> high(first + half * pitch, pitch, rows - half);
+  while (low.Busy() && high.Busy()) {
+    if (!low.Step(width) || !high.Step(width)) return false;
+  }
+  while (low.Busy()) {
+    if (!low.Step(width)) return false;
+  }
+  while (high.Busy()) {
+    if (!high.Step(width)) return false;
+  }
+  return true;
+}
+
 // Bit i set where pixels[i] is the key, for the `n` (at most 64) pixels from `pixels`.
 std::uint64_t KeyMask(const std::uint8_t* pixels, std::uint32_t n, std::uint8_t key) {
   std::uint64_t mask = 0;
@@ -100,6 +156,26 @@ std::size_t MakeRowRuns(const std::uint8_t* pixels, std::uint32_t width, std::in
   }
   runs[count++] = opaque ? RunWord(copyStart - skipStart, width - copyStart) : RunWord(width - skipStart, 0);
   return count;
+}
+
+bool RowsAreWellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t rows,
+                       std::uint32_t width, std::uint32_t pixelBytes) {
+  if (width == 0 || rows == 0) return true;
+  switch (pixelBytes) {
+    case 1:
+      return WellFormed<1>(first, pitch, rows, width);
+    case 2:
+      return WellFormed<2>(first, pitch, rows, width);
+    case 3:
+      return WellFormed<3>(first, pitch, rows, width);
+    case 4:
+      return WellFormed<4>(first, pitch, rows, width);
+    default:
+      for (std::size_t r = 0; r < rows; ++r) {
+        if (!RowIsWellFormed(first + r * pitch, pitch, width, pixelBytes)) return false;
+      }
+      return true;
+  }
 }
 
 // From offset 0 every run starts a multiple of 4 bytes in, so each one adds

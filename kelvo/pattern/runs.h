@@ -52,6 +52,9 @@ constexpr std::size_t NextRunOffset(std::size_t offset, std::uint32_t copy,
 // and every copied pixel lies within its `pitch` bytes.
 bool RowIsWellFormed(const std::uint8_t* row, std::size_t pitch, std::uint32_t width,
                      std::uint32_t pixelBytes);
+// RowIsWellFormed of `rows` rows, `pitch` bytes apart from `first`, quicker.
+bool RowsAreWellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t rows,
+                       std::uint32_t width, std::uint32_t pixelBytes);
 
 // Making runs from a row of 8-bit pixels: a pixel equal to `key` is skipped
 // (a key outside 0..255 matches nothing). `runs` must hold RowRunCapacity.
