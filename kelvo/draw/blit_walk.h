@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "kelvo/draw/blit_ops.h"
 #include "kelvo/draw/run_kernels.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/runs.h"
@@ -398,6 +399,14 @@ void BandRows(PATSPAN& walk, const RowShape& shape) {
 template <class Op, Direction D, Mapping M>
 [[gnu::always_inline]] inline void WalkSpan(PATSPAN& walk) {
   const RowShape shape = ShapeOf<D>(walk);
+  if constexpr (std::is_same_v<Op, MaskedCopyOp> && D == Direction::kLeftToRight && M == Mapping::kDirect) {
+    if (shape.lead == 0 && !shape.farClipped && walk.rows > 0) {
+      if (shape.width > 0) CopyRowsMasked(walk.src, walk.srcStep, walk.dst, walk.dstStep, walk.rows, shape.width);
+      walk.dst += static_cast<std::ptrdiff_t>(walk.rows) * walk.dstStep;
+      walk.rows = 0;
+      return;
+    }
+  }
   if constexpr (Op::kSameEveryRow && M == Mapping::kScaled) {
     if (CopiesBandRows(walk, shape)) {
       BandRows<Op, D>(walk, shape);

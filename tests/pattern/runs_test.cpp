@@ -102,7 +102,8 @@ TEST(RowsAreWellFormed, AgreesWithEveryRowCheckedAlone) {
     std::mt19937 random(seed);
     const auto width = static_cast<std::uint32_t>(1 + random() % 40);
     const std::size_t rows = random() % 9;
-    const std::size_t pitch = 4 * (width / 2 + 1) + width + 4;
+    // Room for the most runs a row can have, each padded by up to 3 bytes.
+    const std::size_t pitch = 7 * pattern::RowRunCapacity(width) + width;
     std::vector<std::uint8_t> image(pitch * std::max<std::size_t>(rows, 1), 0);
     for (std::size_t r = 0; r < rows; ++r) {
       const std::vector<std::uint8_t> row = RandomRow(random, width, static_cast<int>(random() % 101));
