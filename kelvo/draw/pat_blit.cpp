@@ -192,7 +192,8 @@ void RunPlain(PATSPAN& span, std::uint32_t group) {
 }
 
 // A plain request: the span of mode 0, with none of the other modes' work.
-void BlitPlain(const KELVOSURFACE& surface, const PATDRAW& r, const PATSLOT& slot, std::uint32_t f) {
+// Apart from the other requests' code, its frame stays small.
+[[gnu::noinline]] void BlitPlain(const KELVOSURFACE& surface, const PATDRAW& r, const PATSLOT& slot, std::uint32_t f) {
   const std::int64_t x0 = std::int64_t{r.x} - slot.hotX;
   const std::int64_t x1 = x0 + slot.width;
   const std::int64_t y0 = std::int64_t{r.y} - slot.hotY;
@@ -227,23 +228,8 @@ void BlitPlain(const KELVOSURFACE& surface, const PATDRAW& r, const PATSLOT& slo
   RunPlain(span, (f & kOperationBits) >> 2);
 }
 
-}  // namespace
-}  // namespace kelvo::draw
-
-extern "C" {
-
-KELVODRAWPROC KelvoDrawProc = PatBlit;
-
-void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
-  using namespace kelvo::draw;
-  if (surface == nullptr || request == nullptr) return;
-  const PATDRAW& r = *request;
-  if (r.pattern >= static_cast<std::uint32_t>(PatMax)) return;
-  const PATSLOT* slot = kelvo::pattern::LiveSlot(static_cast<std::int32_t>(r.pattern));
-  if (slot == nullptr || slot->runs == nullptr || slot->pixelBytes > 1) return;
-
-  std::uint32_t f = r.flags & 0x7FF;
-  if (IsPlain(f)) return BlitPlain(*surface, r, *slot, f);
+// Any other request: normalised, placed and drawn row mode by row mode.
+[[gnu::noinline]] void BlitShaped(KELVOSURFACE* surface, const PATDRAW& r, const PATSLOT* slot, std::uint32_t f) {
   const std::int64_t W = slot->width;
   const std::int64_t H = slot->visibleRows;
   const std::int32_t rowOffset = slot->rows - slot->topSkip - slot->visibleRows;
@@ -363,8 +349,29 @@ void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
   }
 }
 
+
+}  // namespace
+}  // namespace kelvo::draw
+
+extern "C" {
+
+KELVODRAWPROC KelvoDrawProc = PatBlit;
+
+void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
+  using namespace kelvo::draw;
+  if (surface == nullptr || request == nullptr) return;
+  const PATDRAW& r = *request;
+  if (r.pattern >= static_cast<std::uint32_t>(PatMax)) return;
+  const PATSLOT* slot = kelvo::pattern::LiveSlot(static_cast<std::int32_t>(r.pattern));
+  if (slot == nullptr || slot->runs == nullptr || slot->pixelBytes > 1) return;
+  const std::uint32_t f = r.flags & 0x7FF;
+  if (IsPlain(f)) return BlitPlain(*surface, r, *slot, f);
+  BlitShaped(surface, r, slot, f);
+}
+
 void PatDraw(KELVO* ctx, const PATDRAW* request) {
-  if (kelvo::draw::PatDrawOnDevice(ctx, *request)) return;
+  // Only a context on a display device has the device's way.
+  if (ctx->ddSurface != nullptr && kelvo::draw::PatDrawOnDevice(ctx, *request)) return;
   KELVOSURFACE surface;
   if (!KelvoLock(&surface, ctx)) return;
   KelvoDrawProc(&surface, request);
