@@ -5,6 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "kelvo/pattern/key_runs.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -84,6 +86,19 @@ bool WellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t rows, 
   return true;
 }
 
+// True when the processor has the 512-bit masked compares, asked once.
+bool HasWideCompares() {
+#ifdef KELVO_X86_RUNS
+  static const bool wide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2");
+  }();
+  return wide;
+#else
+  return false;
+#endif
+}
+
 // Bit i set where pixels[i] is the key, for the `n` (at most 64) pixels from `pixels`.
 std::uint64_t KeyMask(const std::uint8_t* pixels, std::uint32_t n, std::uint8_t key) {
   std::uint64_t mask = 0;
@@ -121,41 +136,20 @@ void CopyPixels(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
 
 }  // namespace
 
-// The key's positions are found 64 pixels at a time, and of them only the
-// places where key and opaque pixels meet are visited: one step per run
-// boundary, whatever the runs' lengths. Boundaries alternate between the
-// start of opaque pixels and the start of key pixels, the row beginning as
-// if after a key pixel.
 std::size_t MakeRowRuns(const std::uint8_t* pixels, std::uint32_t width, std::int32_t key,
                         std::uint32_t* runs) {
-  std::size_t count = 0;
   if (key < 0 || key > 255) {
-    runs[count++] = RunWord(0, width);
-    return count;
+    runs[0] = RunWord(0, width);
+    return 1;
   }
-  std::uint32_t skipStart = 0;  // where the current run word's skip starts
-  std::uint32_t copyStart = 0;  // where its copied pixels start, once they have
-  bool opaque = false;
-  std::uint64_t previousKey = 1;
-  for (std::uint32_t x = 0; x < width; x += 64) {
-    const std::uint32_t n = std::min<std::uint32_t>(64, width - x);
-    const std::uint64_t keys = KeyMask(pixels + x, n, static_cast<std::uint8_t>(key));
-    const std::uint64_t inBlock = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-    std::uint64_t boundaries = (keys ^ ((keys << 1) | previousKey)) & inBlock;
-    previousKey = keys >> (n - 1) & 1;
-    for (; boundaries != 0; boundaries &= boundaries - 1) {
-      const std::uint32_t at = x + static_cast<std::uint32_t>(std::countr_zero(boundaries));
-      if (opaque) {
-        runs[count++] = RunWord(copyStart - skipStart, at - copyStart);
-        skipStart = at;
-      } else {
-        copyStart = at;
-      }
-      opaque = !opaque;
-    }
-  }
-  runs[count++] = opaque ? RunWord(copyStart - skipStart, width - copyStart) : RunWord(width - skipStart, 0);
-  return count;
+  const auto index = static_cast<std::uint8_t>(key);
+  if (HasWideCompares()) return KeyRunsAvx512(pixels, width, index, runs);
+  return KeyRunsPortable(pixels, width, index, runs);
+}
+
+std::size_t KeyRunsPortable(const std::uint8_t* pixels, std::uint32_t width, std::uint8_t key,
+                            std::uint32_t* runs) {
+  return KeyRuns(pixels, width, key, runs, KeyMask);
 }
 
 bool RowsAreWellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t rows,
@@ -176,14 +170,6 @@ bool RowsAreWellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t
       }
       return true;
   }
-}
-
-// From offset 0 every run starts a multiple of 4 bytes in, so each one adds
-// its word and its pixels rounded up: a sum, not a chain of offsets.
-std::size_t RowRunBytes(const std::uint32_t* runs, std::size_t count) {
-  std::size_t bytes = 0;
-  for (std::size_t i = 0; i < count; ++i) bytes += 4 + ((std::size_t{runs[i] >> 16} + 3) & ~std::size_t{3});
-  return bytes;
 }
 
 std::size_t WriteRowRuns(const std::uint32_t* runs, std::size_t count, const std::uint8_t* pixels,

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "kelvo/pattern/key_runs.h"
 #include "kelvo/pattern/runs.h"
 
 namespace kelvo::testing {
@@ -43,6 +44,10 @@ TEST(MakeRowRuns, MatchesThePixelByPixelRule) {
     std::vector<std::uint32_t> runs(pattern::RowRunCapacity(width));
     runs.resize(pattern::MakeRowRuns(row.data(), width, key, runs.data()));
     ASSERT_EQ(runs, ReferenceRuns(row, key)) << "seed " << seed << ", width " << width;
+    // The way for processors without the widest compares, whichever this one has.
+    std::vector<std::uint32_t> portable(pattern::RowRunCapacity(width));
+    portable.resize(pattern::KeyRunsPortable(row.data(), width, static_cast<std::uint8_t>(key), portable.data()));
+    ASSERT_EQ(portable, runs) << "seed " << seed << ", width " << width;
   }
 }
 
