@@ -74,8 +74,13 @@ const std::uint32_t* WritePictureRuns(const DibRows& picture, const RunLayout& l
       WritePlainRow(picture.Row(r), picture.width, row);
       written = PlainPitch(picture.width);
     }
-    // The rest of the row up to the pitch, in words: both are multiples of 4.
-    for (; written < layout.pitch; written += 4) std::memset(row + written, 0, 4);
+    // The rest of the row up to the pitch: mostly a word or two, where a
+    // library call costs more than the stores; both are multiples of 4.
+    if (layout.pitch - written > 16) {
+      std::memset(row + written, 0, layout.pitch - written);
+    } else {
+      for (; written < layout.pitch; written += 4) std::memset(row + written, 0, 4);
+    }
   }
   return words;
 }
