@@ -14,10 +14,18 @@ DibRows CellRows(const PATSLOT& cell, std::ptrdiff_t stride) {
           cell.key};
 }
 
-bool OutOfMemory(const PATSLOT& cell, std::int32_t count) {
+// Reported as building one cell reports it: `format` names the run words'
+// block ("PatBuildDAR %dx%d") or the block of runs ("PatBuildDAR:%dx%d").
+bool OutOfMemory(const char* format, const PATSLOT& cell) {
   char subject[64];
-  std::snprintf(subject, sizeof subject, "PatBuildDAR %dx%d x%d", cell.width, cell.rows, count);
+  std::snprintf(subject, sizeof subject, format, cell.width, cell.rows);
   return Fail(KELVO_ERR_OUT_OF_MEMORY, subject, false);
+}
+
+// No cell keeps the marks of a build that failed.
+bool ForgetRuns(PATSLOT* cells, std::int32_t count, const char* format) {
+  for (std::int32_t i = 0; i < count; ++i) cells[i].runs = nullptr;
+  return OutOfMemory(format, cells[0]);
 }
 
 }  // namespace
@@ -27,12 +35,14 @@ bool BuildSheetRuns(PATSLOT* cells, std::int32_t count, std::ptrdiff_t stride, P
   const PATSLOT& first = cells[0];
   RunWords words(static_cast<std::uint32_t>(first.width),
                  static_cast<std::size_t>(first.rows) * static_cast<std::size_t>(count));
-  if (!words.Held()) return OutOfMemory(first, count);
+  if (!words.Held()) return OutOfMemory("PatBuildDAR %dx%d", first);
   std::size_t used = 0;
   std::size_t bytes = 0;
   for (std::int32_t i = 0; i < count; ++i) {
     RunLayout layout;
-    if (!MakePictureRuns(CellRows(cells[i], stride), words, used, layout)) return OutOfMemory(first, count);
+    if (!MakePictureRuns(CellRows(cells[i], stride), words, used, layout)) {
+      return ForgetRuns(cells, count, "PatBuildDAR %dx%d");
+    }
     cells[i].pitch = static_cast<std::int32_t>(layout.pitch);
     // Until the block is there, `runs` only marks the keyed cells.
     static std::uint8_t keyed;
@@ -40,10 +50,7 @@ bool BuildSheetRuns(PATSLOT* cells, std::int32_t count, std::ptrdiff_t stride, P
     bytes += layout.pitch * static_cast<std::size_t>(cells[i].rows);
   }
   auto* block = static_cast<std::uint8_t*>(platform::AllocateBlock(bytes));
-  if (block == nullptr) {
-    for (std::int32_t i = 0; i < count; ++i) cells[i].runs = nullptr;
-    return OutOfMemory(first, count);
-  }
+  if (block == nullptr) return ForgetRuns(cells, count, "PatBuildDAR:%dx%d");
   const std::uint32_t* next = words.words();
   std::size_t at = 0;
   for (std::int32_t i = 0; i < count; ++i) {

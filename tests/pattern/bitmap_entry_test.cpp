@@ -141,6 +141,11 @@ TEST_F(BitmapEntryTest, OutOfMemoryAnywhereLeavesNothingBehind) {
     ++failures;
     EXPECT_EQ(registered, 0);
     EXPECT_EQ(errors_.Subjects().back(), "PatEntryName('" + path + "')");
+    // Short of memory for the cells' runs, the report names a cell's build as it would alone.
+    const std::string first = errors_.Subjects().front();
+    if (first != path) {
+      EXPECT_TRUE(first == "PatBuildDAR 16x16" || first == "PatBuildDAR:16x16") << first;
+    }
     EXPECT_EQ(PatCount, 1u);
     EXPECT_EQ(PatSourceEnd, 1);
   }
