@@ -20,30 +20,26 @@
 
 #include "allegro_sprites.h"
 #include "kelvo/kelvo.h"
+#include "sdl_surfaces.h"
 #include "sprite_patterns.h"
 
 namespace kelvo::bench {
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 // Where 1:1 draws go, and scaled ones: a 320 x 200 picture doubled fits the
 // screen there, as the peers' stretches need.
 constexpr int kAt = 100;
 constexpr int kStretchX = 0;
 constexpr int kStretchY = 40;
 
-struct Case {
-  int width, height, transparentPercent;
-};
-constexpr Case kCases[] = {{32, 32, 60}, {64, 64, 30}, {320, 200, 5}, {25, 25, 20}, {320, 200, 0}};
+constexpr SpriteCase kCases[] = {{32, 32, 60}, {64, 64, 30}, {320, 200, 5}, {25, 25, 20}, {320, 200, 0}};
 constexpr int kSprites = 5;
 constexpr int kOpaquePicture = 4;
 
 const Sprite& SpriteOf(int index) {
   static const std::vector<Sprite> sprites = [] {
     std::vector<Sprite> all;
-    for (const Case& c : kCases) all.push_back(MakeSprite(c.width, c.height, c.transparentPercent));
+    for (const SpriteCase& c : kCases) all.push_back(MakeSprite(c.width, c.height, c.transparentPercent));
     return all;
   }();
   return sprites[static_cast<std::size_t>(index)];
@@ -205,40 +201,10 @@ void BM_PatBlitStretchHalf(benchmark::State& state) { Blit(state, 0, 128); }
 void BM_PatBlitStretchDoubleTbl(benchmark::State& state) { Blit(state, PD_TBL, 512); }
 void BM_PatBlitStretchDoubleShade(benchmark::State& state) { Blit(state, PD_SHADE, 512); }
 
-// An 8-bit SDL surface over the sprite's pixels, and a 640 x 480 screen.
-struct SdlSurfaces {
-  explicit SdlSurfaces(const Sprite& s)
-      : src(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(s.pixels.data()), s.width,
-                                               s.height, 8, s.width, SDL_PIXELFORMAT_INDEX8)),
-        dst(SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 8,
-                                           SDL_PIXELFORMAT_INDEX8)) {}
-  ~SdlSurfaces() {
-    SDL_FreeSurface(src);
-    SDL_FreeSurface(dst);
-  }
-  SdlSurfaces(const SdlSurfaces&) = delete;
-  SdlSurfaces& operator=(const SdlSurfaces&) = delete;
-
-  std::vector<std::uint8_t> Screen() const {
-    std::vector<std::uint8_t> pixels;
-    for (int y = 0; y < dst->h; ++y) {
-      const auto* row = static_cast<const std::uint8_t*>(dst->pixels) + y * dst->pitch;
-      pixels.insert(pixels.end(), row, row + dst->w);
-    }
-    return pixels;
-  }
-  void ClearScreen() { SDL_FillRect(dst, nullptr, 0); }
-
-  SDL_Surface* src;
-  SDL_Surface* dst;
-};
-
 void BM_PeerRleSpriteBlit(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
   const Sprite& s = SpriteOf(index);
-  SdlSurfaces sdl(s);
-  SDL_SetColorKey(sdl.src, SDL_TRUE, static_cast<Uint32>(s.key));
-  SDL_SetSurfaceRLE(sdl.src, 1);
+  SdlSurfaces sdl(s, true);
   const SDL_Rect at{kAt, kAt, s.width, s.height};
   SDL_Rect place = at;
   SDL_BlitSurface(sdl.src, nullptr, sdl.dst, &place);

@@ -13,13 +13,7 @@
 namespace kelvo::bench {
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
-struct Case {
-  int width, height, transparentPercent;
-};
-constexpr Case kCases[] = {{32, 32, 60}, {64, 64, 30}, {320, 200, 5}};
+constexpr SpriteCase kCases[] = {{32, 32, 60}, {64, 64, 30}, {320, 200, 5}};
 
 // A 640 x 480 context full screen in an 8-bit mode, for one benchmark.
 class FullScreen {
@@ -70,7 +64,7 @@ class FullScreen {
   bool entered_ = false;
 };
 
-PATDRAW RequestFor(int32_t pattern, const Case& c) {
+PATDRAW RequestFor(int32_t pattern, const SpriteCase& c) {
   PATDRAW request{};
   request.pattern = static_cast<uint32_t>(pattern);
   request.x = (kScreenWidth - c.width) / 2;
@@ -78,12 +72,12 @@ PATDRAW RequestFor(int32_t pattern, const Case& c) {
   return request;
 }
 
-void SetPixels(benchmark::State& state, const Case& c) {
+void SetPixels(benchmark::State& state, const SpriteCase& c) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * c.width * c.height);
 }
 
 void BM_PatDrawThroughPatternSurface(benchmark::State& state) {
-  const Case& c = kCases[state.range(0)];
+  const SpriteCase& c = kCases[state.range(0)];
   FullScreen screen(0);
   const int32_t n = screen.Register(MakeSprite(c.width, c.height, c.transparentPercent));
   if (!screen.entered() || n < 0 || !PatCreateSurface(n)) return state.SkipWithError("no full screen");
@@ -102,7 +96,7 @@ void BM_PatDrawThroughPatternSurface(benchmark::State& state) {
 }
 
 void BM_PatDrawInSoftware(benchmark::State& state) {
-  const Case& c = kCases[state.range(0)];
+  const SpriteCase& c = kCases[state.range(0)];
   FullScreen screen(0);
   const int32_t n = screen.Register(MakeSprite(c.width, c.height, c.transparentPercent));
   if (!screen.entered() || n < 0) return state.SkipWithError("no full screen");
@@ -113,7 +107,7 @@ void BM_PatDrawInSoftware(benchmark::State& state) {
 
 // The bound: the sprite's rows copied whole with memcpy.
 void BM_MemcpyOfTheSpriteRows(benchmark::State& state) {
-  const Case& c = kCases[state.range(0)];
+  const SpriteCase& c = kCases[state.range(0)];
   const Sprite sprite = MakeSprite(c.width, c.height, c.transparentPercent);
   std::vector<uint8_t> screen(kScreenWidth * kScreenHeight);
   for (auto _ : state) {

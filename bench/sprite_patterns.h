@@ -6,6 +6,15 @@
 
 namespace kelvo::bench {
 
+// The 8-bit screen the drawing benchmarks draw on.
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+// A sprite to make: its size and about how much of it is transparent.
+struct SpriteCase {
+  int width, height, transparentPercent;
+};
+
 struct Sprite {
   int width;
   int height;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "kelvo/draw/blit_ops.h"
 #include "kelvo/draw/run_kernels.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/runs.h"
@@ -393,16 +394,22 @@ void BandRows(PATSPAN& walk, const RowShape& shape) {
   }
 }
 
+// The rows of a span kept where stores through the destination cannot
+// alias it (a copy of the record, or the master blitter's own span).
 template <class Op, Direction D, Mapping M>
-void BlitSpan(PATSPAN* span) {
-  // The rows are walked on a copy: stores through the destination could
-  // otherwise alias the record and force its fields to be reloaded per run.
-  PATSPAN walk = *span;
+[[gnu::always_inline]] inline void WalkSpan(PATSPAN& walk) {
   const RowShape shape = ShapeOf<D>(walk);
+  if constexpr (std::is_same_v<Op, MaskedCopyOp> && D == Direction::kLeftToRight && M == Mapping::kDirect) {
+    if (shape.lead == 0 && !shape.farClipped && walk.rows > 0) {
+      if (shape.width > 0) CopyRowsMasked(walk.src, walk.srcStep, walk.dst, walk.dstStep, walk.rows, shape.width);
+      walk.dst += static_cast<std::ptrdiff_t>(walk.rows) * walk.dstStep;
+      walk.rows = 0;
+      return;
+    }
+  }
   if constexpr (Op::kSameEveryRow && M == Mapping::kScaled) {
     if (CopiesBandRows(walk, shape)) {
       BandRows<Op, D>(walk, shape);
-      *span = walk;
       return;
     }
   }
@@ -414,6 +421,14 @@ void BlitSpan(PATSPAN* span) {
     walk.dst += walk.dstStep;
     src += walk.srcStep;
   }
+}
+
+template <class Op, Direction D, Mapping M>
+void BlitSpan(PATSPAN* span) {
+  // Walked on a copy: stores through the destination could otherwise alias
+  // the record and force its fields to be reloaded per run.
+  PATSPAN walk = *span;
+  WalkSpan<Op, D, M>(walk);
   *span = walk;
 }
 

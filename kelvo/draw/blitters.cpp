@@ -25,8 +25,7 @@ constexpr Mapping kDots = Mapping::kDots;
 extern "C" {
 
 void BlitCopy(PATSPAN* span) {
-  static const bool masked = kelvo::draw::HasMaskedCopy();
-  if (masked) {
+  if (kelvo::draw::UsesMaskedCopy()) {
     BlitSpan<kelvo::draw::MaskedCopyOp, kLtr, kDirect>(span);
   } else {
     BlitSpan<CopyOp, kLtr, kDirect>(span);

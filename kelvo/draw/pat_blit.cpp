@@ -4,12 +4,17 @@
 //
 // A clipped draw is a crop of the unclipped one: in the scaled row modes
 // every visible row shows the source row it shows when nothing is clipped.
+//
+// Most draws are plain (1:1, upright, unmirrored, no stipple): they skip the
+// row modes' set-up and run their blitter's walk inline.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
-#include "kelvo/draw/device_fast_paths.h"
 #include "kelvo/core/notice.h"
+#include "kelvo/draw/blit_ops.h"
+#include "kelvo/draw/blit_walk.h"
+#include "kelvo/draw/device_fast_paths.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/store.h"
 
@@ -155,22 +160,77 @@ void RippleRows(Placement& p, const PATDRAW& r, bool enlarged) {
   }
 }
 
-}  // namespace
-}  // namespace kelvo::draw
+// True for a request drawn 1:1, upright and unmirrored in one blitter call
+// through any operation but the stipple: the draws games make most.
+bool IsPlain(std::uint32_t f) {
+  constexpr std::uint32_t kShapeBits = PD_MIRROR | PD_SCALEX | PD_FLIP | kRowModeBits;
+  return (f & kShapeBits) == 0 && ((f & kOperationBits) >> 2) != 3;
+}
 
-extern "C" {
+// True when any edge lies kLimit or more from 0: each test is one unsigned compare.
+[[gnu::always_inline]] inline bool OutOfRange(std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1) {
+  const auto far = [](std::int64_t v) { return static_cast<std::uint64_t>(v + (kLimit - 1)) >= 2 * kLimit - 1; };
+  return far(x0) | far(x1) | far(y0) | far(y1);
+}
 
-KELVODRAWPROC KelvoDrawProc = PatBlit;
+// What PatBlitTable's 1:1 left-to-right blitter for the group does, run on
+// the span where it was filled: passed through memory, its fields would be
+// read back before their stores had landed.
+void RunPlain(PATSPAN& span, std::uint32_t group) {
+  constexpr Direction kLtr = Direction::kLeftToRight;
+  constexpr Mapping kDirect = Mapping::kDirect;
+  switch (group) {
+    case 1:
+      return WalkSpan<RopOp, kLtr, kDirect>(span);
+    case 2:
+      return WalkSpan<TblOp, kLtr, kDirect>(span);
+    case 4:
+      return WalkSpan<ShadeOp, kLtr, kDirect>(span);
+    default:
+      if (UsesMaskedCopy()) return WalkSpan<MaskedCopyOp, kLtr, kDirect>(span);
+      return WalkSpan<CopyOp, kLtr, kDirect>(span);
+  }
+}
 
-void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
-  using namespace kelvo::draw;
-  if (surface == nullptr || request == nullptr) return;
-  const PATDRAW& r = *request;
-  if (r.pattern >= static_cast<std::uint32_t>(PatMax)) return;
-  const PATSLOT* slot = kelvo::pattern::LiveSlot(static_cast<std::int32_t>(r.pattern));
-  if (slot == nullptr || slot->runs == nullptr || slot->pixelBytes > 1) return;
+// A plain request: the span of mode 0, with none of the other modes' work.
+// Apart from the other requests' code, its frame stays small.
+[[gnu::noinline]] void BlitPlain(const KELVOSURFACE& surface, const PATDRAW& r, const PATSLOT& slot, std::uint32_t f) {
+  const std::int64_t x0 = std::int64_t{r.x} - slot.hotX;
+  const std::int64_t x1 = x0 + slot.width;
+  const std::int64_t y0 = std::int64_t{r.y} - slot.hotY;
+  const std::int64_t y1 = y0 + slot.visibleRows;
+  if (OutOfRange(x0, x1, y0, y1)) return;
+  const KELVORECT& clip = surface.clip;
+  const std::int64_t L = std::max<std::int64_t>(x0, clip.left);
+  const std::int64_t R = std::min<std::int64_t>(x1, clip.right);
+  const std::int64_t T = std::max<std::int64_t>(y0, clip.top);
+  const std::int64_t B = std::min<std::int64_t>(y1, clip.bottom);
+  if (L >= R || T >= B) return;
+  if (NeedsTable(f) && r.table == nullptr) return;
+  const auto skipRows = static_cast<std::int32_t>(y1 - B);
+  const std::int32_t rowOffset = slot.rows - slot.topSkip - slot.visibleRows;
+  PATSPAN span;
+  span.x = static_cast<std::int32_t>(x0);
+  span.y = static_cast<std::int32_t>(y0);
+  span.pattern = r.pattern;
+  span.scaleX = 256;
+  span.scaleY = 256;
+  span.table = r.table;
+  span.width = static_cast<std::int32_t>(R - L);
+  span.rows = static_cast<std::int32_t>(B - T);
+  span.src = slot.runs + static_cast<std::ptrdiff_t>(rowOffset + skipRows) * slot.pitch;
+  span.dst = surface.bits + surface.topOffset + (B - 1) * surface.pitch + L;
+  span.dstStep = -surface.pitch;
+  span.srcStep = slot.pitch;
+  span.clipLeft = static_cast<std::int32_t>(L - x0);
+  span.clipRight = static_cast<std::int32_t>(x1 - R);
+  span.skipRows = skipRows;
+  span.stipple = 0;
+  RunPlain(span, (f & kOperationBits) >> 2);
+}
 
-  std::uint32_t f = r.flags & 0x7FF;
+// Any other request: normalised, placed and drawn row mode by row mode.
+[[gnu::noinline]] void BlitShaped(KELVOSURFACE* surface, const PATDRAW& r, const PATSLOT* slot, std::uint32_t f) {
   const std::int64_t W = slot->width;
   const std::int64_t H = slot->visibleRows;
   const std::int32_t rowOffset = slot->rows - slot->topSkip - slot->visibleRows;
@@ -202,7 +262,7 @@ void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
     p.y0 = r.y - std::int64_t{slot->hotY};
     p.y1 = p.y0 + H;
   }
-  if (std::max({std::abs(p.x0), std::abs(p.x1), std::abs(p.y0), std::abs(p.y1)}) >= kLimit) return;
+  if (OutOfRange(p.x0, p.x1, p.y0, p.y1)) return;
 
   const KELVORECT& clip = surface->clip;
   const std::int64_t L = std::max<std::int64_t>(p.x0, clip.left);
@@ -290,9 +350,29 @@ void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
   }
 }
 
+}  // namespace
+}  // namespace kelvo::draw
+
+extern "C" {
+
+KELVODRAWPROC KelvoDrawProc = PatBlit;
+
+void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
+  using namespace kelvo::draw;
+  if (surface == nullptr || request == nullptr) return;
+  const PATDRAW& r = *request;
+  if (r.pattern >= static_cast<std::uint32_t>(PatMax)) return;
+  const PATSLOT* slot = kelvo::pattern::LiveSlot(static_cast<std::int32_t>(r.pattern));
+  if (slot == nullptr || slot->runs == nullptr || slot->pixelBytes > 1) return;
+  const std::uint32_t f = r.flags & 0x7FF;
+  if (IsPlain(f)) return BlitPlain(*surface, r, *slot, f);
+  BlitShaped(surface, r, slot, f);
+}
+
 void PatDraw(KELVO* ctx, const PATDRAW* request) {
   kelvo::NoticeIfNotInitialised("PatDraw", ctx);
-  if (kelvo::draw::PatDrawOnDevice(ctx, *request)) return;
+  // Only a context on a display device has the device's way.
+  if (ctx->ddSurface != nullptr && kelvo::draw::PatDrawOnDevice(ctx, *request)) return;
   KELVOSURFACE surface;
   if (!KelvoLock(&surface, ctx)) return;
   KelvoDrawProc(&surface, request);

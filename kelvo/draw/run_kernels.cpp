@@ -16,6 +16,8 @@ bool HasMaskedCopy() {
 void CopyRunMasked(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
   CopyRunInline(to, from, n);
 }
+void CopyRowsMasked(const std::uint8_t*, std::ptrdiff_t, std::uint8_t*, std::ptrdiff_t, std::int32_t,
+                    std::int32_t) {}
 #endif
 
 }  // namespace kelvo::draw

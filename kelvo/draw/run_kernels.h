@@ -248,7 +248,19 @@ inline void RopBlock(std::uint8_t* to, const std::uint8_t* from, const std::uint
 // one masked block, so varying run lengths cost no mispredicted branches.
 void CopyRunMasked(std::uint8_t* to, const std::uint8_t* from, std::size_t n);
 
+// The 1:1 copy of whole rows (nothing clipped at either side) with the
+// masked loads and stores: rows `srcStep` and `dstStep` apart, each its runs
+// walked from its first word until they reach `width`. Here the stores are
+// inline in the walk; a call per run costs as much as a short run's copy.
+void CopyRowsMasked(const std::uint8_t* src, std::ptrdiff_t srcStep, std::uint8_t* dst,
+                    std::ptrdiff_t dstStep, std::int32_t rows, std::int32_t width);
+
 // True when this processor has the masked loads and stores.
 bool HasMaskedCopy();
+// HasMaskedCopy asked once: the 1:1 copies choose by it.
+inline bool UsesMaskedCopy() {
+  static const bool masked = HasMaskedCopy();
+  return masked;
+}
 
 }  // namespace kelvo::draw

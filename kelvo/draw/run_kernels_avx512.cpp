@@ -1,6 +1,9 @@
 #include <immintrin.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "kelvo/draw/run_kernels.h"
 
@@ -21,7 +24,33 @@ namespace {
   _mm512_mask_storeu_epi8(to, mask, _mm512_maskz_loadu_epi8(mask, from));
 }
 
+// One masked copy of up to 64 pixels: runs of sprites and tiles are short.
+[[gnu::always_inline]] inline void CopyShortRun(std::uint8_t* to, const std::uint8_t* from, std::uint32_t n) {
+  if (n > 64) return CopyRunMasked(to, from, n);
+  const __mmask64 mask = _bzhi_u64(~std::uint64_t{0}, n);
+  _mm512_mask_storeu_epi8(to, mask, _mm512_maskz_loadu_epi8(mask, from));
+}
+
 }  // namespace
+
+void CopyRowsMasked(const std::uint8_t* src, std::ptrdiff_t srcStep, std::uint8_t* dst,
+                    std::ptrdiff_t dstStep, std::int32_t rows, std::int32_t width) {
+  const auto columns = static_cast<std::uint32_t>(width);
+  for (; rows > 0; --rows, src += srcStep, dst += dstStep) {
+    std::size_t offset = 0;
+    for (std::uint32_t at = 0;;) {
+      std::uint32_t word;
+      std::memcpy(&word, src + offset, 4);
+      at += word & 0xFFFF;
+      if (at >= columns) break;
+      const std::uint32_t copy = word >> 16;
+      CopyShortRun(dst + at, src + offset + 4, std::min(copy, columns - at));
+      at += copy;
+      if (at >= columns) break;
+      offset = (offset + 4 + copy + 3) & ~std::size_t{3};
+    }
+  }
+}
 
 void CopyRunMasked(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
   if (n > 192) return CopyLongRun(to, from, n);

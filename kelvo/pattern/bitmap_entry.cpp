@@ -6,6 +6,7 @@
 
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/own_storage.h"
+#include "kelvo/pattern/sheet_runs.h"
 #include "kelvo/pattern/store.h"
 #include "kelvo/platform/memory.h"
 #include "kelvo/platform/resources.h"
@@ -76,7 +77,8 @@ std::int32_t Refuse(std::int32_t code, const char* name) {
 void* WholeTableInfo(const void* image, const Bitmap& bitmap) {
   const std::size_t headerBytes = bitmap.header.size;
   auto* info = static_cast<std::uint8_t*>(
-      platform::AllocateBlock(headerBytes + kColourTableBytes, platform::BlockFill::Zeroed));
+      // Whole words, since it heads the cells' block of runs.
+      platform::AllocateBlock((headerBytes + kColourTableBytes + 3) / 4 * 4, platform::BlockFill::Zeroed));
   if (info == nullptr) return nullptr;
   std::memcpy(info, image, headerBytes);
   std::memcpy(info + headerBytes, bitmap.colours, std::size_t{bitmap.colourCount} * sizeof(KELVOCOLOR));
@@ -89,20 +91,23 @@ void* WholeTableInfo(const void* image, const Bitmap& bitmap) {
 }
 
 // Fills the slots first.. with the cells; returns how many were made, or -1
-// when a cell's runs could not be built (its slot is filled and counted).
-std::int32_t FillCells(std::int32_t first, std::int32_t count, std::int32_t s, void* info,
+// when their runs could not be built (every slot is filled and counted).
+// With `wholeTable`, the cells share a copy of it kept at the start of their
+// block of runs as their `info`.
+std::int32_t FillCells(std::int32_t first, std::int32_t count, std::int32_t s, void* image,
+                       const void* wholeTable,
                        const Bitmap& bitmap, std::int32_t cellWidth, std::int32_t cellHeight,
                        std::int32_t key) {
   const std::int32_t columns = bitmap.header.width / cellWidth;
+  // The cells of one bitmap share one colour map.
   KelvoColorMap* map = KelvoColorMapNew();
   std::int32_t made = 0;
-  bool failed = false;
-  for (; made < count && !failed; ++made) {
+  for (; made < count; ++made) {
     const std::int32_t left = made % columns * cellWidth;
     const std::int32_t top = made / columns * cellHeight;
     PATSLOT& slot = PatSlots[first + made];
     slot = PATSLOT{};
-    slot.info = info;
+    slot.info = image;
     slot.dib = bitmap.rows + (bitmap.header.height - top - cellHeight) * bitmap.stride + left;
     slot.source = static_cast<std::uint16_t>(s);
     slot.width = static_cast<std::int16_t>(cellWidth);
@@ -111,13 +116,16 @@ std::int32_t FillCells(std::int32_t first, std::int32_t count, std::int32_t s, v
     slot.pixelBytes = 1;
     slot.key = key == -2 ? slot.dib[cellWidth - 1] : key;
     ++PatSources[s].refCount;
-    failed = PatBuildDAR(&slot) == 0;
-    // The build gives each slot a map of its own; the cells of one bitmap share one.
-    KelvoColorMapRelease(slot.colorMap);
     slot.colorMap = KelvoColorMapAddRef(map);
   }
   KelvoColorMapRelease(map);
-  return failed ? -1 : made;
+  PATSOURCE& source = PatSources[s];
+  const std::size_t headBytes = wholeTable != nullptr ? platform::BlockSize(wholeTable) : 0;
+  if (!BuildSheetRuns(PatSlots + first, count, bitmap.stride, source, wholeTable, headBytes)) return -1;
+  if (wholeTable != nullptr) {
+    for (std::int32_t i = 0; i < count; ++i) PatSlots[first + i].info = source.data;
+  }
+  return made;
 }
 
 }  // namespace
@@ -192,16 +200,17 @@ int32_t PatEntryBitmap(int32_t first, int32_t maxCount, const char* name, int32_
   source.kind = fromResource ? PatSrcResBitmap : PatSrcFileBitmap;
   source.refCount = 0;
   source.resource = nullptr;
-  source.data = static_cast<uint8_t*>(wholeTable);
+  source.data = nullptr;
   if (keyColor != nullptr) key = KeyOfColour(bitmap, keyColor);
-  const int32_t made =
-      FillCells(first, n, s, wholeTable != nullptr ? wholeTable : image, bitmap, cellWidth, cellHeight, key);
+  const int32_t made = FillCells(first, n, s, image, wholeTable, bitmap, cellWidth, cellHeight, key);
   if (s == PatSourceEnd) ++PatSourceEnd;
-  if (made == n) return n;
-  // A cell without runs: every slot this call filled goes, and the bitmap with the last.
-  for (int32_t i = first + n - 1; i >= first; --i) PatFree(i);
-  TrimFreeSlots();
-  return Refuse(KELVO_ERR_OUT_OF_MEMORY, name);
+  if (made != n) {
+    // A cell without runs: every slot this call filled goes, and the bitmap with the last.
+    for (int32_t i = first + n - 1; i >= first; --i) PatFree(i);
+    TrimFreeSlots();
+  }
+  kelvo::platform::FreeBlock(wholeTable);
+  return made == n ? n : Refuse(KELVO_ERR_OUT_OF_MEMORY, name);
 }
 
 int32_t PatEntryCells(const char* name, int32_t cellWidth, int32_t cellHeight, int32_t key) {

@@ -93,13 +93,9 @@ bool ReadEntry(std::uint8_t* image, std::size_t size, int version, std::size_t& 
 }
 
 bool RowsAreWellFormed(const Entry& e) {
-  for (std::int32_t r = 0; r < e.rows; ++r) {
-    if (!RowIsWellFormed(e.data + static_cast<std::size_t>(r) * e.pitch, e.pitch,
-                         static_cast<std::uint32_t>(e.width), e.pixelBytes)) {
-      return false;
-    }
-  }
-  return true;
+  return e.rows <= 0 || kelvo::pattern::RowsAreWellFormed(e.data, static_cast<std::size_t>(e.pitch),
+                                                           static_cast<std::size_t>(e.rows),
+                                                           static_cast<std::uint32_t>(e.width), e.pixelBytes);
 }
 
 // Which operation registers the archive and what to call it in a notice:

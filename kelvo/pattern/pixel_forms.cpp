@@ -5,6 +5,7 @@
 #include "kelvo/core/report.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/own_storage.h"
+#include "kelvo/pattern/sheet_runs.h"
 #include "kelvo/pattern/store.h"
 #include "kelvo/platform/memory.h"
 
@@ -33,7 +34,8 @@ void PatRebuildDAR(int32_t number) {
     case PatSrcResBitmap:
     case PatSrcFileBitmap:
     case PatSrcOwn:
-      kelvo::platform::FreeBlock(slot->runs);
+      // A cell's first runs lie in its sheet's block, which its source keeps.
+      if (!kelvo::pattern::RunsInSheetBlock(*slot)) kelvo::platform::FreeBlock(slot->runs);
       slot->runs = nullptr;
       break;
     case PatSrcResDAR:

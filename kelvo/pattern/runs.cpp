@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <type_traits>
+
+#include "kelvo/pattern/key_runs.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,6 +30,75 @@ bool RowIsWellFormed(const std::uint8_t* row, std::size_t pitch, std::uint32_t w
 
 namespace {
 
+// Walks rows of runs `pitch` apart, one run word a step; a row's end moves
+// the walk to the next row by masks rather than a branch, which the varying
+// run counts of rows would mispredict.
+template <std::uint32_t kPixelBytes>
+class RowChecker {
+ public:
+  RowChecker(const std::uint8_t* row, std::size_t pitch, std::size_t rows)
+      : row_(row), pitch_(pitch), rows_(rows) {}
+  bool Busy() const { return rows_ > 0; }
+
+  // False when the current run word lies outside the row or its pixels do,
+  // or when the row's runs would cover more than `width` (which is not 0).
+  [[gnu::always_inline]] bool Step(std::uint32_t width) {
+    if (offset_ + 4 > pitch_) return false;
+    const Run run = ReadRun(row_, offset_);
+    if (run.skip + run.copy > width - covered_) return false;
+    const std::size_t end = PixelsOffset(offset_) + std::size_t{run.copy} * kPixelBytes;
+    if (end > pitch_) return false;
+    covered_ += run.skip + run.copy;
+    offset_ = (end + 3) & ~std::size_t{3};
+    if (covered_ >= width) {
+      row_ += pitch_;
+      offset_ = 0;
+      covered_ = 0;
+      --rows_;
+    }
+    return true;
+  }
+
+ private:
+  const std::uint8_t* row_;
+  std::size_t pitch_;
+  std::size_t rows_;
+  std::size_t offset_ = 0;
+  std::uint32_t covered_ = 0;
+};
+
+// Two halves of the rows are walked together, so that two chains of
+// dependent loads are in flight.
+template <std::uint32_t kPixelBytes>
+bool WellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t rows, std::uint32_t width) {
+  const std::size_t half = rows / 2;
+  RowChecker<kPixelBytes> low(first, pitch, half);
+  RowChecker<kPixelBytes> high(first + half * pitch, pitch, rows - half);
+  while (low.Busy() && high.Busy()) {
+    if (!low.Step(width) || !high.Step(width)) return false;
+  }
+  while (low.Busy()) {
+    if (!low.Step(width)) return false;
+  }
+  while (high.Busy()) {
+    if (!high.Step(width)) return false;
+  }
+  return true;
+}
+
+// True when the processor has the 512-bit masked compares, asked once.
+bool HasWideCompares() {
+#ifdef KELVO_X86_RUNS
+  static const bool wide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2");
+  }();
+  return wide;
+#else
+  return false;
+#endif
+}
+
 // Bit i set where pixels[i] is the key, for the `n` (at most 64) pixels from `pixels`.
 std::uint64_t KeyMask(const std::uint8_t* pixels, std::uint32_t n, std::uint8_t key) {
   std::uint64_t mask = 0;
@@ -42,53 +115,61 @@ std::uint64_t KeyMask(const std::uint8_t* pixels, std::uint32_t n, std::uint8_t 
   return mask;
 }
 
-// Length of the run of equal bits starting at bit 0 of `bits`, within `n` bits.
-std::uint32_t LeadingRun(std::uint64_t bits, std::uint32_t n) {
-  const std::uint64_t other = bits & 1 ? ~bits : bits;
-  return other == 0 ? n : std::min<std::uint32_t>(static_cast<std::uint32_t>(std::countr_zero(other)), n);
+// Runs are mostly short, where a library call costs more than the copy:
+// blocks of fixed size, the last one overlapping what is already copied.
+void CopyPixels(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+  const auto ends = [&](auto block) {
+    std::memcpy(to, from, block);
+    std::memcpy(to + n - block, from + n - block, block);
+  };
+  if (n >= 16) {
+    for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    ends(std::integral_constant<std::size_t, 8>{});
+  } else if (n >= 4) {
+    ends(std::integral_constant<std::size_t, 4>{});
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
 }
 
 }  // namespace
 
-// The key's positions are found 64 pixels at a time, so a run costs a few
-// steps whatever its length.
 std::size_t MakeRowRuns(const std::uint8_t* pixels, std::uint32_t width, std::int32_t key,
                         std::uint32_t* runs) {
-  std::size_t count = 0;
-  std::uint32_t skipped = 0;
-  std::uint32_t copied = 0;
   if (key < 0 || key > 255) {
-    runs[count++] = RunWord(0, width);
-    return count;
+    runs[0] = RunWord(0, width);
+    return 1;
   }
-  for (std::uint32_t x = 0; x < width;) {
-    const std::uint32_t n = std::min<std::uint32_t>(64, width - x);
-    const std::uint64_t mask = KeyMask(pixels + x, n, static_cast<std::uint8_t>(key));
-    for (std::uint32_t at = 0; at < n;) {
-      const std::uint64_t rest = mask >> at;
-      const std::uint32_t length = LeadingRun(rest, n - at);
-      if (rest & 1) {
-        if (copied > 0) {
-          runs[count++] = RunWord(skipped, copied);
-          skipped = 0;
-          copied = 0;
-        }
-        skipped += length;
-      } else {
-        copied += length;
-      }
-      at += length;
-    }
-    x += n;
-  }
-  runs[count++] = RunWord(skipped, copied);
-  return count;
+  const auto index = static_cast<std::uint8_t>(key);
+  if (HasWideCompares()) return KeyRunsAvx512(pixels, width, index, runs);
+  return KeyRunsPortable(pixels, width, index, runs);
 }
 
-std::size_t RowRunBytes(const std::uint32_t* runs, std::size_t count) {
-  std::size_t bytes = 0;
-  for (std::size_t i = 0; i < count; ++i) bytes = NextRunOffset(bytes, runs[i] >> 16, 1);
-  return bytes;
+std::size_t KeyRunsPortable(const std::uint8_t* pixels, std::uint32_t width, std::uint8_t key,
+                            std::uint32_t* runs) {
+  return KeyRuns(pixels, width, key, runs, KeyMask);
+}
+
+bool RowsAreWellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t rows,
+                       std::uint32_t width, std::uint32_t pixelBytes) {
+  if (width == 0 || rows == 0) return true;
+  switch (pixelBytes) {
+    case 1:
+      return WellFormed<1>(first, pitch, rows, width);
+    case 2:
+      return WellFormed<2>(first, pitch, rows, width);
+    case 3:
+      return WellFormed<3>(first, pitch, rows, width);
+    case 4:
+      return WellFormed<4>(first, pitch, rows, width);
+    default:
+      for (std::size_t r = 0; r < rows; ++r) {
+        if (!RowIsWellFormed(first + r * pitch, pitch, width, pixelBytes)) return false;
+      }
+      return true;
+  }
 }
 
 std::size_t WriteRowRuns(const std::uint32_t* runs, std::size_t count, const std::uint8_t* pixels,
@@ -100,10 +181,11 @@ std::size_t WriteRowRuns(const std::uint32_t* runs, std::size_t count, const std
     const std::uint32_t copy = runs[i] >> 16;
     WriteRunWord(out + offset, skip, copy);
     x += skip;
-    std::memcpy(out + PixelsOffset(offset), pixels + x, copy);
-    x += copy;
     const std::size_t next = NextRunOffset(offset, copy, 1);
-    std::memset(out + PixelsOffset(offset) + copy, 0, next - PixelsOffset(offset) - copy);
+    // The padding is the last word's tail: zeroed whole first, then the pixels over it.
+    if (copy > 0) std::memset(out + next - 4, 0, 4);
+    CopyPixels(out + PixelsOffset(offset), pixels + x, copy);
+    x += copy;
     offset = next;
   }
   return offset;

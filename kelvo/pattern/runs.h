@@ -52,14 +52,23 @@ constexpr std::size_t NextRunOffset(std::size_t offset, std::uint32_t copy,
 // and every copied pixel lies within its `pitch` bytes.
 bool RowIsWellFormed(const std::uint8_t* row, std::size_t pitch, std::uint32_t width,
                      std::uint32_t pixelBytes);
+// RowIsWellFormed of `rows` rows, `pitch` bytes apart from `first`, quicker.
+bool RowsAreWellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t rows,
+                       std::uint32_t width, std::uint32_t pixelBytes);
 
 // Making runs from a row of 8-bit pixels: a pixel equal to `key` is skipped
 // (a key outside 0..255 matches nothing). `runs` must hold RowRunCapacity.
 constexpr std::size_t RowRunCapacity(std::uint32_t width) { return width / 2 + 1; }
 std::size_t MakeRowRuns(const std::uint8_t* pixels, std::uint32_t width, std::int32_t key,
                         std::uint32_t* runs);
-// Bytes the runs take: per run, the word and its copied pixels rounded up to 4.
-std::size_t RowRunBytes(const std::uint32_t* runs, std::size_t count);
+// Bytes the runs take: per run, the word and its copied pixels rounded up to
+// 4. From offset 0 every run starts a multiple of 4 bytes in, so this is a
+// sum, not a chain of offsets; inline, as it is asked once a row.
+inline std::size_t RowRunBytes(const std::uint32_t* runs, std::size_t count) {
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < count; ++i) bytes += 4 + ((std::size_t{runs[i] >> 16} + 3) & ~std::size_t{3});
+  return bytes;
+}
 // Writes the runs with their pixels (padding zeroed); returns RowRunBytes.
 std::size_t WriteRowRuns(const std::uint32_t* runs, std::size_t count, const std::uint8_t* pixels,
                          std::uint8_t* out);

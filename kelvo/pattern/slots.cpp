@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "kelvo/kelvo.h"
+#include "kelvo/pattern/sheet_runs.h"
 #include "kelvo/pattern/store.h"
 #include "kelvo/platform/memory.h"
 #include "kelvo/platform/text.h"
@@ -34,18 +35,19 @@ void PatReleaseSource(int32_t number) {
     --PatSourceEnd;
     while (PatSourceEnd - 1 > 0 && PatSources[PatSourceEnd - 1].refCount == 0) --PatSourceEnd;
   }
+  const bool sheetRuns = kelvo::pattern::RunsInSheetBlock(slot);
   switch (source.kind) {
     case PatSrcResBitmap:
-      // Embedded resource data lives as long as the program; only a header
-      // made to give a short colour table its 256 entries is the source's.
+    case PatSrcFileBitmap:
+      // Embedded resource data lives as long as the program; a file's image
+      // and the block of its cells' runs (headed by a whole colour table
+      // where a resource's was short) go with the last cell.
+      if (lastHold && source.kind == PatSrcFileBitmap) kelvo::platform::FreeBlock(slot.info);
       if (lastHold) {
         kelvo::platform::FreeBlock(source.data);
         source.data = nullptr;
       }
-      slot.dib = nullptr;
-      break;
-    case PatSrcFileBitmap:
-      if (lastHold) kelvo::platform::FreeBlock(slot.info);
+      if (sheetRuns) slot.runs = nullptr;
       slot.dib = nullptr;
       break;
     case PatSrcResDAR:

@@ -33,13 +33,14 @@ struct Canvas {
   int At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
-// Registers the rows as pattern 0 with the hot spot given.
-void Register(const Rows& rows, int hotX = 0, int hotY = 0) {
+// Registers the rows as pattern 0 with the hot spot given, all rows visible
+// unless `visible` says how many.
+void Register(const Rows& rows, int hotX = 0, int hotY = 0, int visible = -1) {
   const int width = static_cast<int>(rows[0].size());
   const int height = static_cast<int>(rows.size());
   const int pitch = 4 * (width + 2);
   const Bytes image = DarImage(1)
-                          .Add(HeaderWithHotSpot(width, height, pitch, 0, hotX, hotY, height),
+                          .Add(HeaderWithHotSpot(width, height, pitch, 0, hotX, hotY, visible < 0 ? height : visible),
                                RunRows(rows, pitch))
                           .Build();
   auto* block = static_cast<std::uint8_t*>(platform::AllocateBlock(image.size()));
@@ -63,6 +64,41 @@ void Draw(Canvas& canvas, const PATDRAW& r, KELVORECT clip) {
 }
 
 void Draw(Canvas& canvas, const PATDRAW& r) { Draw(canvas, r, {0, 0, canvas.width, canvas.height}); }
+
+// Random tables for the operations that read one, ROP and TBL.
+struct Tables {
+  std::vector<std::uint8_t> rop = std::vector<std::uint8_t>(65536);
+  std::vector<std::uint8_t> tbl = std::vector<std::uint8_t>(256);
+  const std::uint8_t* For(std::uint32_t flags) const { return (flags & 0x1C) == PD_ROP ? rop.data() : tbl.data(); }
+};
+
+Tables RandomTables(std::uint32_t seed) {
+  Tables t;
+  std::mt19937 rng(seed);
+  for (std::uint8_t& b : t.rop) b = static_cast<std::uint8_t>(rng());
+  for (std::uint8_t& b : t.tbl) b = static_cast<std::uint8_t>(rng());
+  return t;
+}
+
+// The numbers of one random case, from a generator seeded with its number.
+class Picker {
+ public:
+  explicit Picker(std::uint32_t seed) : rng_(seed) {}
+  int operator()(int lo, int hi) { return lo + static_cast<int>(rng_() % static_cast<std::uint32_t>(hi - lo + 1)); }
+  std::uint32_t Bits() { return static_cast<std::uint32_t>(rng_()); }
+
+ private:
+  std::mt19937 rng_;
+};
+
+// A w x h picture with about `transparentInTen` pixels in ten transparent.
+Rows RandomRows(Picker& pick, int w, int h, int transparentInTen) {
+  Rows rows(static_cast<std::size_t>(h), std::vector<int>(static_cast<std::size_t>(w)));
+  for (auto& row : rows) {
+    for (int& p : row) p = pick(0, 9) < transparentInTen ? -1 : pick(10, 250);
+  }
+  return rows;
+}
 
 using PatBlitTest = StoreTest;
 
@@ -206,19 +242,12 @@ TEST_F(PatBlitTest, NegativeWavePeriodAlternatesTheAmplitude) {
 // the clip rectangle is what the unclipped draw wrote, and nothing outside
 // it changes. Case i is seeded from i.
 TEST_F(PatBlitTest, ClippedDrawIsACropOfTheUnclippedDraw) {
-  std::vector<std::uint8_t> rop(65536), tbl(256);
-  std::mt19937 tables(99);
-  for (std::uint8_t& b : rop) b = static_cast<std::uint8_t>(tables());
-  for (std::uint8_t& b : tbl) b = static_cast<std::uint8_t>(tables());
+  const Tables tables = RandomTables(99);
   const std::uint32_t operations[] = {0, PD_ROP, PD_TBL, PD_STIPPLE, PD_SHADE};
   for (std::uint32_t i = 0; i < 3000; ++i) {
-    std::mt19937 rng(i);
-    auto pick = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<std::uint32_t>(hi - lo + 1)); };
+    Picker pick(i);
     const int w = pick(1, 24), h = pick(1, 12);
-    Rows rows(static_cast<std::size_t>(h), std::vector<int>(static_cast<std::size_t>(w)));
-    for (auto& row : rows) {
-      for (int& p : row) p = pick(0, 9) < 3 ? -1 : pick(10, 250);
-    }
+    const Rows rows = RandomRows(pick, w, h, 3);
     PatFreeAll(0);
     Register(rows, pick(-3, w), pick(-3, h));
     std::uint32_t flags = operations[pick(0, 4)];
@@ -243,8 +272,8 @@ TEST_F(PatBlitTest, ClippedDrawIsACropOfTheUnclippedDraw) {
         break;
     }
     r.flags = flags;
-    r.table = (flags & 0x1C) == PD_ROP ? rop.data() : tbl.data();
-    r.stipple = static_cast<std::uint32_t>(rng());
+    r.table = tables.For(flags);
+    r.stipple = pick.Bits();
 
     Canvas whole(160, 140, i);
     Draw(whole, r);
@@ -266,6 +295,33 @@ TEST_F(PatBlitTest, ClippedDrawIsACropOfTheUnclippedDraw) {
         }
       }
     }
+  }
+}
+
+// A 1:1 upright request takes a shorter way than one whose scales are given
+// as 256, which the master blitter drops; both must draw the same pixels,
+// for every operation group, with the dots bit, clipped or not.
+TEST_F(PatBlitTest, PlainRequestsDrawAsTheirScalesOfOneDo) {
+  const Tables tables = RandomTables(7);
+  for (std::uint32_t i = 0; i < 600; ++i) {
+    Picker pick(i);
+    const int w = pick(1, 40), h = pick(1, 10);
+    const Rows rows = RandomRows(pick, w, h, 4);
+    PatFreeAll(0);
+    Register(rows, pick(-3, w), pick(-3, h), pick(1, h));
+    std::uint32_t flags = 4 * static_cast<std::uint32_t>(pick(0, 7));
+    if ((flags >> 2) == 3) flags = 0;  // the stipple takes the long way either way
+    if (pick(0, 1)) flags |= PD_DOTX;
+    PATDRAW plain = Request(flags, pick(-10, 50), pick(-5, 30));
+    plain.table = tables.For(flags);
+    PATDRAW scaled = plain;
+    scaled.flags |= pick(0, 1) ? PD_SCALEX : PD_SCALEY;
+    const KELVORECT clip{pick(0, 20), pick(0, 10), pick(21, 48), pick(11, 24)};
+    Canvas fast(48, 24, i), slow(48, 24, i);
+    Draw(fast, plain, clip);
+    Draw(slow, scaled, clip);
+    ASSERT_EQ(fast.pixels, slow.pixels) << "case " << i << " flags 0x" << std::hex << flags << std::dec << " size "
+                                        << w << "x" << h << " at " << plain.x << "," << plain.y;
   }
 }
 

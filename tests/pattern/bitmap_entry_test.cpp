@@ -146,10 +146,45 @@ TEST_F(BitmapEntryTest, OutOfMemoryAnywhereLeavesNothingBehind) {
     ++failures;
     EXPECT_EQ(registered, 0);
     EXPECT_EQ(errors_.Subjects().back(), "PatEntryName('" + path + "')");
+    // Short of memory for the cells' runs, the report names a cell's build as it would alone.
+    const std::string first = errors_.Subjects().front();
+    if (first != path) {
+      EXPECT_TRUE(first == "PatBuildDAR 16x16" || first == "PatBuildDAR:16x16") << first;
+    }
     EXPECT_EQ(PatCount, 1u);
     EXPECT_EQ(PatSourceEnd, 1);
   }
-  EXPECT_GT(failures, 8);
+  // The file image, the cells' run words and their one block of runs.
+  EXPECT_GE(failures, 3);
+}
+
+// A sheet's cells keep their runs in one block: freeing the cell at its
+// start must leave that block to the cells still holding it, a whole
+// bitmap's one cell is rebuilt into runs of its own, and the last cell
+// frees the block.
+TEST_F(BitmapEntryTest, CellsKeepTheirRunsWhateverIsFreedOrRebuiltFirst) {
+  const auto holed = [](int x, int y) { return (x + 2 * y) % 5 == 0 ? 0 : CellPixel(x, y); };
+  const std::string sheet = Write(Sheet(64, 32, holed));
+  ASSERT_EQ(PatEntryBitmap(0, PatMax, sheet.c_str(), 0, 16, 16, 0, nullptr), 8);
+  std::vector<Rows> cells;
+  for (int n = 0; n < 8; ++n) cells.push_back(DecodeRuns(PatSlots[n]));
+  PatFree(0);
+  // Whatever takes the memory a freed block leaves would show in the cells.
+  const std::string other = Write(Sheet(64, 32, CellPixel), "O.BMP");
+  ASSERT_EQ(PatEntryBitmap(8, PatMax - 8, other.c_str(), 0, 16, 16, -1, nullptr), 8);
+  for (int n = 1; n < 8; ++n) EXPECT_EQ(DecodeRuns(PatSlots[n]), cells[static_cast<std::size_t>(n)]) << n;
+
+  const std::string whole = Write(Sheet(16, 16, holed), "W.BMP");
+  ASSERT_EQ(PatEntryBitmap(20, 1, whole.c_str(), 0, 0, 0, 0, nullptr), 1);
+  KELVOSURFACE s;
+  ASSERT_EQ(PatLock(&s, 20), 1);
+  s.bits[s.topOffset] = 0;  // the top-left pixel
+  ASSERT_EQ(PatUnlock(&s, 20), 1);
+  Rows edited = cells[0];
+  edited[0][0] = -1;
+  EXPECT_EQ(DecodeRuns(PatSlots[20]), edited);
+  PatFreeAll(0);
+  EXPECT_EQ(PatSourceEnd, 1);
 }
 
 // Registering over the only slot of the highest source frees that source

@@ -2,9 +2,11 @@
 // pixel, at every width around the 64-pixel steps and at many key densities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
+#include "kelvo/pattern/key_runs.h"
 #include "kelvo/pattern/runs.h"
 
 namespace kelvo::testing {
@@ -42,6 +44,10 @@ TEST(MakeRowRuns, MatchesThePixelByPixelRule) {
     std::vector<std::uint32_t> runs(pattern::RowRunCapacity(width));
     runs.resize(pattern::MakeRowRuns(row.data(), width, key, runs.data()));
     ASSERT_EQ(runs, ReferenceRuns(row, key)) << "seed " << seed << ", width " << width;
+    // The way for processors without the widest compares, whichever this one has.
+    std::vector<std::uint32_t> portable(pattern::RowRunCapacity(width));
+    portable.resize(pattern::KeyRunsPortable(row.data(), width, static_cast<std::uint8_t>(key), portable.data()));
+    ASSERT_EQ(portable, runs) << "seed " << seed << ", width " << width;
   }
 }
 
@@ -52,6 +58,78 @@ TEST(MakeRowRuns, KeyOutsideTheIndicesMatchesNothing) {
     ASSERT_EQ(pattern::MakeRowRuns(row.data(), 70, key, runs), 1u);
     EXPECT_EQ(runs[0], pattern::RunWord(0, 70));
   }
+}
+
+// A random row of `width` pixels, about `percentKeyed` of them the key 0.
+std::vector<std::uint8_t> RandomRow(std::mt19937& random, std::uint32_t width, int percentKeyed) {
+  std::vector<std::uint8_t> row(width);
+  for (std::uint8_t& pixel : row) {
+    pixel = static_cast<int>(random() % 100) < percentKeyed ? 0 : static_cast<std::uint8_t>(1 + random() % 200);
+  }
+  return row;
+}
+
+// Each run's word, then its pixels, then zeros up to the next multiple of 4,
+// and not a byte beyond what RowRunBytes counts.
+TEST(WriteRowRuns, WritesWordsPixelsAndZeroPaddingInRowRunBytes) {
+  for (std::uint32_t seed = 0; seed < 200; ++seed) {
+    std::mt19937 random(seed);
+    const auto width = static_cast<std::uint32_t>(1 + seed % 90);
+    const std::vector<std::uint8_t> row = RandomRow(random, width, static_cast<int>(random() % 101));
+    std::vector<std::uint32_t> runs(pattern::RowRunCapacity(width));
+    runs.resize(pattern::MakeRowRuns(row.data(), width, 0, runs.data()));
+    const std::size_t bytes = pattern::RowRunBytes(runs.data(), runs.size());
+    std::vector<std::uint8_t> out(bytes + 8, 0xEE);
+    ASSERT_EQ(pattern::WriteRowRuns(runs.data(), runs.size(), row.data(), out.data()), bytes) << seed;
+    std::size_t at = 0;
+    std::uint32_t x = 0;
+    for (const std::uint32_t word : runs) {
+      const pattern::Run run = pattern::ReadRun(out.data(), at);
+      ASSERT_EQ(pattern::RunWord(run.skip, run.copy), word) << seed;
+      x += run.skip;
+      for (std::uint32_t i = 0; i < run.copy; ++i) ASSERT_EQ(out[at + 4 + i], row[x + i]) << seed;
+      x += run.copy;
+      const std::size_t next = pattern::NextRunOffset(at, run.copy, 1);
+      for (std::size_t i = at + 4 + run.copy; i < next; ++i) ASSERT_EQ(out[i], 0) << seed << " padding";
+      at = next;
+    }
+    ASSERT_EQ(at, bytes);
+    for (std::size_t i = bytes; i < out.size(); ++i) ASSERT_EQ(out[i], 0xEE) << seed << " past the runs";
+  }
+}
+
+// Rows checked together say what checking each alone says, wherever a
+// broken row lies among them: a word or pixels past the pitch, runs
+// covering more than the width.
+TEST(RowsAreWellFormed, AgreesWithEveryRowCheckedAlone) {
+  int broken = 0;
+  for (std::uint32_t seed = 0; seed < 600; ++seed) {
+    std::mt19937 random(seed);
+    const auto width = static_cast<std::uint32_t>(1 + random() % 40);
+    const std::size_t rows = random() % 9;
+    // Room for the most runs a row can have, each padded by up to 3 bytes.
+    const std::size_t pitch = 7 * pattern::RowRunCapacity(width) + width;
+    std::vector<std::uint8_t> image(pitch * std::max<std::size_t>(rows, 1), 0);
+    for (std::size_t r = 0; r < rows; ++r) {
+      const std::vector<std::uint8_t> row = RandomRow(random, width, static_cast<int>(random() % 101));
+      std::vector<std::uint32_t> runs(pattern::RowRunCapacity(width));
+      runs.resize(pattern::MakeRowRuns(row.data(), width, 0, runs.data()));
+      pattern::WriteRowRuns(runs.data(), runs.size(), row.data(), image.data() + r * pitch);
+    }
+    if (rows > 0 && random() % 2 == 0) {
+      // A run word somewhere in the rows grows its skip or its copy.
+      std::uint8_t* word = image.data() + (random() % rows) * pitch;
+      word[random() % 2 == 0 ? 0 : 2] += static_cast<std::uint8_t>(1 + random() % 200);
+    }
+    bool expected = true;
+    for (std::size_t r = 0; r < rows; ++r) {
+      expected = expected && pattern::RowIsWellFormed(image.data() + r * pitch, pitch, width, 1);
+    }
+    broken += expected ? 0 : 1;
+    ASSERT_EQ(pattern::RowsAreWellFormed(image.data(), pitch, rows, width, 1), expected)
+        << "seed " << seed << ", " << rows << " rows of " << width;
+  }
+  EXPECT_GT(broken, 100);
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+#include "kelvo/pattern/picture_runs.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "kelvo/pattern/runs.h"
+#include "kelvo/platform/memory.h"
+
+namespace kelvo::pattern {
+namespace {
+
+// How many runs a row made by MakeRowRuns has: they end exactly where they
+// cover its width, and there is always at least one. Counted again rather
+// than kept, so that nothing but the words is stored.
+std::size_t RunCount(const std::uint32_t* runs, std::uint32_t width) {
+  std::size_t count = 0;
+  std::uint32_t covered = 0;
+  do {
+    covered += (runs[count] & 0xFFFF) + (runs[count] >> 16);
+    ++count;
+  } while (covered < width);
+  return count;
+}
+
+}  // namespace
+
+RunWords::RunWords(std::uint32_t width, std::size_t rows)
+    : rowCapacity_(RowRunCapacity(width)),
+      size_(4 * rows + rowCapacity_),
+      words_(rows > 0 ? static_cast<std::uint32_t*>(platform::AllocateBlock(size_ * 4)) : nullptr) {}
+
+RunWords::~RunWords() { platform::FreeBlock(words_); }
+
+bool RunWords::RoomAfter(std::size_t used) {
+  if (used + rowCapacity_ <= size_) return true;
+  void* grown = platform::ResizeBlock(words_, 8 * size_);
+  if (grown == nullptr) return false;
+  words_ = static_cast<std::uint32_t*>(grown);
+  size_ *= 2;
+  return true;
+}
+
+bool MakePictureRuns(const DibRows& picture, RunWords& words, std::size_t& used, RunLayout& layout) {
+  layout = {PlainPitch(picture.width), false};
+  if (picture.key < 0) return true;
+  const std::size_t start = used;
+  std::size_t longest = 0;
+  for (std::size_t r = 0; r < picture.rows; ++r) {
+    if (!words.RoomAfter(used)) return false;
+    std::uint32_t* runs = words.At(used);
+    const std::size_t count = MakeRowRuns(picture.Row(r), picture.width, picture.key, runs);
+    layout.keyed = layout.keyed || count > 1 || (runs[0] & 0xFFFF) != 0;
+    longest = std::max(longest, RowRunBytes(runs, count));
+    used += count;
+  }
+  if (layout.keyed) {
+    layout.pitch = longest;
+  } else {
+    used = start;  // plain rows are written without them
+  }
+  return true;
+}
+
+const std::uint32_t* WritePictureRuns(const DibRows& picture, const RunLayout& layout,
+                                      const std::uint32_t* words, std::uint8_t* out) {
+  for (std::size_t r = 0; r < picture.rows; ++r) {
+    std::uint8_t* row = out + r * layout.pitch;
+    std::size_t written;
+    if (layout.keyed) {
+      const std::size_t count = RunCount(words, picture.width);
+      written = WriteRowRuns(words, count, picture.Row(r), row);
+      words += count;
+    } else {
+      WritePlainRow(picture.Row(r), picture.width, row);
+      written = PlainPitch(picture.width);
+    }
+    // The rest of the row up to the pitch: mostly a word or two, where a
+    // library call costs more than the stores; both are multiples of 4.
+    if (layout.pitch - written > 16) {
+      std::memset(row + written, 0, layout.pitch - written);
+    } else {
+      for (; written < layout.pitch; written += 4) std::memset(row + written, 0, 4);
+    }
+  }
+  return words;
+}
+
+}  // namespace kelvo::pattern
