@@ -14,6 +14,7 @@
 #include "cli/library_reports.h"
 #include "cli/options.h"
 #include "cli/snapshot_file.h"
+#include "data/sample_data.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/platform/display.h"
 #include "kelvo/platform/fonts.h"
@@ -34,7 +35,9 @@ constexpr std::string_view kUsage =
     "  --colour INDEX  the palette index of the text (default 255)\n"
     "  --bg INDEX      the palette index of the rest (default 0)\n"
     "  --palette FILE  a DAR archive, an 8-bit BMP, an indexed PNG or a raw\n"
-    "                  1024-byte palette (default: the bundled sample archive)\n"
+    "                  1024-byte palette (default: the bundled sample archive,\n"
+    "                  sample.DAR in $KELVO_DATA_DIR or ../share/kelvo beside\n"
+    "                  the program)\n"
     "  --at X,Y        the top-left corner of the text (default 0,0)\n"
     "  --canvas W,H    the picture's size, each 1..4096 (default: the text's\n"
     "                  extent plus one pixel, past X,Y)\n"
@@ -135,8 +138,8 @@ void Text(CommandArgs args) {
   const auto background = static_cast<std::uint8_t>(IntegerOption(options, "--bg", 0, 255, 0));
   const std::vector<std::int32_t> at = Pair(options, "--at", {"X", "Y"}, -kMaxSide, kMaxSide, {0, 0});
   const std::optional<std::string_view> canvas = options.Value("--canvas");
-  const Palette palette =
-      LoadPalette(options.Value("--palette").value_or(KELVO_SAMPLE_ARCHIVE));
+  const std::string sample = data::SampleArchivePath();
+  const Palette palette = LoadPalette(options.Value("--palette").value_or(sample));
 
   const LibraryReports reports;
   const TextDevice device(face, size, weight);

@@ -1,8 +1,10 @@
 # What `cmake --install` adds beside the libraries' own rules: the kelvo
-# command, the CMake package (find_package(Kelvo)) and the pkg-config files.
+# command, the library's manual page, the CMake package (find_package(Kelvo))
+# and the pkg-config files.
 include(CMakePackageConfigHelpers)
 
 install(TARGETS kelvo-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/kelvo.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 
 set(KELVO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Kelvo)
 install(EXPORT KelvoTargets NAMESPACE Kelvo:: DESTINATION ${KELVO_CMAKE_DIR})

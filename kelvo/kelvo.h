@@ -215,9 +215,9 @@ KelvoNoticeHandler KelvoSetNoticeHandler(KelvoNoticeHandler handler, void *user)
 
 /** One palette entry, in colour-table order: blue, green, red, reserved. */
 typedef struct KELVOCOLOR {
-  uint8_t blue;
-  uint8_t green;
-  uint8_t red;
+  uint8_t blue;     /**< 0..255 */
+  uint8_t green;    /**< 0..255 */
+  uint8_t red;      /**< 0..255 */
   uint8_t reserved; /**< not read by the colour builders */
 } KELVOCOLOR;
 
@@ -248,7 +248,7 @@ typedef struct KELVO {
   KELVODC dc;              /**< the device context holding the surface, or null */
   KELVORECT clip;          /**< where drawing may write; the whole surface after KelvoSize */
   int32_t scrollX;         /**< wrap-around offset of the presented view */
-  int32_t scrollY;
+  int32_t scrollY;         /**< the same, vertically */
   int32_t viewWidth;       /**< 0: the surface's width */
   int32_t viewHeight;      /**< 0: the surface's height */
   int32_t zoom;            /**< 1 = 1:1, 0 = half size, n >= 2 = n times */
@@ -672,7 +672,7 @@ typedef struct PATDARENTRY {
   int32_t rows;          /**< 1..32767 */
   int32_t key;           /**< transparent index 0..255, or -1 */
   int32_t hotX;          /**< the hot spot: the pixel placed at a request's x, y */
-  int32_t hotY;
+  int32_t hotY;          /**< the hot spot's row */
   int32_t visibleRows;   /**< rows drawn, 0..rows */
   const char *name;      /**< code page 932 text, or null */
 } PATDARENTRY;
@@ -872,7 +872,7 @@ typedef struct PATDRAW {
   uint32_t flags;        /**< PD_ flags */
   uint32_t pattern;      /**< the pattern number */
   int32_t x;             /**< where the hot spot lands */
-  int32_t y;
+  int32_t y;             /**< the same, vertically */
   int32_t scaleX;        /**< 8.8 fixed point, with PD_SCALEX; positive */
   int32_t scaleY;        /**< with PD_SCALEY; positive */
   int32_t wavePeriod;    /**< rows per sine period of PD_WAVE / PD_RIPPLE; negative: alternate sides */
@@ -950,7 +950,7 @@ int32_t KelvoFillRect(KELVO *ctx, const KELVORECT *rect, uint8_t index);
 typedef struct KelvoBackup {
   KELVORECT rect;        /**< the rectangle saved */
   int32_t rowBytes;      /**< bytes per saved row, a multiple of 4 */
-  int32_t bytesPerPixel;
+  int32_t bytesPerPixel; /**< the surface's bytes per pixel when it was saved */
   uint8_t *buffer;       /**< the saved rows; null when nothing is saved */
 } KelvoBackup;
 
@@ -1263,7 +1263,7 @@ typedef struct PATSLOT {
   int16_t topSkip;     /**< stored rows above the drawn window */
   int16_t rows;        /**< rows stored, 1..32767 */
   int16_t hotX;        /**< the pixel placed at a request's x, y */
-  int16_t hotY;
+  int16_t hotY;        /**< the hot spot's row */
   int32_t pitch;       /**< bytes between rows of runs */
   int32_t key;         /**< transparent index, or -1 */
   uint8_t pixelBytes;  /**< 1; an archive entry may give 2..4 (not drawn) */

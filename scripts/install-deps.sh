@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev libgl-dev
   libsdl2-dev libsdl2-ttf-dev
   liballegro4-dev
-  groff-base
+  groff-base doxygen
 )
 
 missing=()

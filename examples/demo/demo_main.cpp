@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/sample_data.h"
 #include "examples/demo/demo_game.h"
 #include "examples/demo/demo_scene.h"
 #include "hosts/sdl2/kelvo_sdl.h"
@@ -17,7 +18,8 @@ constexpr const char* kUsage =
     "usage: kelvo_demo [--fullscreen] [--frames N [--snapshot OUT.bmp]] [ARCHIVE]\n"
     "\n"
     "A small game drawn with the six patterns of the DAR archive ARCHIVE (by\n"
-    "default the sample archive: landscape, sphere, rocket, tree, coin, heart).\n"
+    "default the sample archive: landscape, sphere, rocket, tree, coin, heart;\n"
+    "sample.DAR in $KELVO_DATA_DIR, or in ../share/kelvo beside the program).\n"
     "  --fullscreen        start in exclusive full screen with page flipping\n"
     "  --frames N          stop after N frames (1..1000000)\n"
     "  --snapshot OUT.bmp  save the last of those frames as an 8-bit BMP\n"
@@ -30,7 +32,7 @@ constexpr const char* kUsage =
     "  Esc                 quit\n";
 
 struct Options {
-  std::string archive = KELVO_SAMPLE_ARCHIVE;
+  std::string archive = kelvo::data::SampleArchivePath();
   int frames = -1;  // below 0: until the player quits
   std::string snapshot;
   bool fullscreen = false;

@@ -40,8 +40,9 @@ std::vector<std::string> EnvironmentOf(const CliSetting& setting) {
 
 CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                  const CliSetting& setting) {
-  const char* program = std::getenv("KELVO_CLI");
-  if (program == nullptr) throw std::runtime_error("KELVO_CLI is not set; run through ctest");
+  const char* built = std::getenv("KELVO_CLI");
+  if (built == nullptr) throw std::runtime_error("KELVO_CLI is not set; run through ctest");
+  const std::string program = setting.program.empty() ? built : setting.program.string();
 
   // A limit on the address space is set by a shell that then becomes the program.
   const bool limited = setting.memoryMiB > 0;
@@ -51,7 +52,7 @@ CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::pa
   if (limited) {
     for (const char* word : {"/bin/sh", "-c", limit.c_str()}) argv.push_back(const_cast<char*>(word));
   }
-  argv.push_back(const_cast<char*>(program));
+  argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   std::vector<std::string> environment = EnvironmentOf(setting);

@@ -1,5 +1,5 @@
 // Runs the built kelvo binary (its path in the environment variable
-// KELVO_CLI) and collects its exit status and output.
+// KELVO_CLI), or a copy of it, and collects its exit status and output.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +21,8 @@ struct CliSetting {
   std::vector<std::pair<std::string, std::string>> environment;
   // The most address space the run may take, in MiB, or 0 for no limit.
   long memoryMiB = 0;
+  // Another copy of the built program to run; empty for the built one.
+  std::filesystem::path program;
 };
 
 // Output goes through files in `scratch`, which must exist.

@@ -1,22 +1,16 @@
 // The man page documents every command and long option the tool's help
 // prints, and renders without a warning.
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "cli/cli_test.h"
+#include "support/man_page.h"
 
 namespace kelvo::testing {
 namespace {
 
-std::string ManSource() {
-  std::ifstream in(KELVO_MAN_PAGE);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string ManSource() { return ManPageSource(KELVO_MAN_PAGE); }
 
 // The page's text as a reader sees its words: font changes dropped, "\-" a
 // hyphen.
@@ -112,16 +106,9 @@ TEST_F(CliManPage, HasTheSectionsOfAManualPage) {
 
 // Skipped where groff is not installed.
 TEST_F(CliManPage, RendersWithoutWarnings) {
-  if (std::system("command -v groff >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "groff is not installed";
-  const std::string warnings = PathOf("warnings.txt");
-  const std::string command =
-      std::string("groff -man -Tutf8 -ww -z '") + KELVO_MAN_PAGE + "' 2>'" + warnings + "'";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << command;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::ifstream in(warnings);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "");
+  const std::optional<std::string> warnings = ManPageWarnings(KELVO_MAN_PAGE, PathOf(""));
+  if (!warnings) GTEST_SKIP() << "groff is not installed";
+  EXPECT_EQ(*warnings, "");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // kelvo text end to end: the picture holds the text the library draws, in
 // the palette given, on a canvas the size of the measured text.
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,54 @@ TEST_F(CliText, DrawsTheTextInOneIndexOnACanvasOfItsExtentInThePaletteGiven) {
     for (std::size_t i = 0; i < 256; ++i) {
       ASSERT_EQ(image.palette[i].red, palette[i].red) << "colour " << i;
       ASSERT_EQ(image.palette[i].blue, palette[i].blue) << "colour " << i;
+    }
+  }
+}
+
+// Without --palette the text is drawn in the sample archive's palette,
+// found where the program runs: in $KELVO_DATA_DIR, else in ../share/kelvo
+// beside the program, as a moved install has it. A path fixed at build time
+// would find the repository's archive instead.
+TEST_F(CliText, WithoutAPaletteTheSampleArchiveIsFoundFromWhereTheProgramRuns) {
+  namespace fs = std::filesystem;
+  const fs::path prefix = PathOf("moved prefix");
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share" / "kelvo");
+  fs::copy_file(std::getenv("KELVO_CLI"), prefix / "bin" / "kelvo");
+  WriteFileBytes(prefix / "share" / "kelvo" / "sample.DAR", DarBytes(SamplePalette(8)));
+  fs::create_directories(PathOf("data"));
+  WriteFileBytes(PathOf("data") + "/sample.DAR", DarBytes(SamplePalette(7)));
+  fs::create_directories(PathOf("empty"));
+
+  struct Case {
+    const char* name;
+    CliSetting setting;
+    std::uint32_t seed;  // 0: no archive there
+  };
+  const Case cases[] = {
+      {"the data folder named", {{{"KELVO_DATA_DIR", PathOf("data")}}, 0, {}}, 7},
+      {"beside a moved copy", {{}, 0, prefix / "bin" / "kelvo"}, 8},
+      {"the data folder over the copy's",
+       {{{"KELVO_DATA_DIR", PathOf("data")}}, 0, prefix / "bin" / "kelvo"},
+       7},
+      {"an empty data folder", {{{"KELVO_DATA_DIR", PathOf("empty")}}, 0, {}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(PathOf("t.bmp"));
+    const CliResult run =
+        Run({"text", "--font", "IPAGothic", "--size", "12", "K", "-o", PathOf("t.bmp")}, c.setting);
+    if (c.seed == 0) {
+      EXPECT_EQ(run.status, cli::kExitFailure);
+      EXPECT_NE(run.err.find(PathOf("empty") + "/sample.DAR"), std::string::npos) << run.err;
+      continue;
+    }
+    ASSERT_EQ(run.status, cli::kExitSuccess) << run.err;
+    const cli::IndexedImage image = ReadImage("t.bmp");
+    const Palette want = SamplePalette(c.seed);
+    for (std::size_t i = 0; i < 256; ++i) {
+      ASSERT_EQ(image.palette[i].red, want[i].red) << "colour " << i;
+      ASSERT_EQ(image.palette[i].green, want[i].green) << "colour " << i;
     }
   }
 }

@@ -29,9 +29,11 @@ std::string Text(const std::string& path) {
   return {bytes.begin(), bytes.end()};
 }
 
-// The demo's exit status, with standard output and error kept in `folder`.
-int RunDemo(const std::string& arguments, const std::filesystem::path& folder) {
-  const std::string command = std::string(KELVO_DEMO_PROGRAM) + " " + arguments + " >'" +
+// The demo's exit status, with standard output and error kept in `folder`;
+// `environment` is the shell's "NAME='value' " assignments for the run.
+int RunDemo(const std::string& arguments, const std::filesystem::path& folder,
+            const std::string& environment = "") {
+  const std::string command = environment + KELVO_DEMO_PROGRAM + " " + arguments + " >'" +
                               (folder / "out.txt").string() + "' 2>'" +
                               (folder / "err.txt").string() + "'";
   const int status = std::system(command.c_str());
@@ -84,6 +86,23 @@ TEST(DemoTest, HelpListsTheKeysAndSucceeds) {
     EXPECT_NE(usage.find(key), std::string::npos) << key;
   }
   EXPECT_EQ(Text((folder.path() / "err.txt").string()), "");
+}
+
+// Without an archive given, the demo takes sample.DAR from the folder
+// KELVO_DATA_DIR names (else from ../share/kelvo beside it), never from a
+// path fixed at build time.
+TEST(DemoTest, FindsTheSampleArchiveInTheDataFolderNamed) {
+  const kelvo::testing::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "data");
+  std::filesystem::create_directories(dir.path() / "empty");
+  std::filesystem::copy_file(KELVO_SAMPLE_ARCHIVE, dir.path() / "data" / "sample.DAR");
+  EXPECT_EQ(RunDemo("--frames 1", dir.path(), "KELVO_DATA_DIR='" + (dir.path() / "data").string() + "' "), 0)
+      << Text((dir.path() / "err.txt").string());
+
+  EXPECT_EQ(RunDemo("--frames 1", dir.path(), "KELVO_DATA_DIR='" + (dir.path() / "empty").string() + "' "), 1);
+  const std::string missing = (dir.path() / "empty" / "sample.DAR").string();
+  EXPECT_NE(Text((dir.path() / "err.txt").string()).find(missing), std::string::npos)
+      << Text((dir.path() / "err.txt").string());
 }
 
 // A valid archive of too few patterns is named with what the demo needs,

@@ -27,7 +27,9 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 # The parts the builds below do not reach.
 foreach(path
     ${LIBDIR}/libkelvo.so.${SOVERSION} ${LIBDIR}/libkelvo_sdl.so.${SOVERSION}
-    share/applications/tintora.desktop share/mime/packages/tintora.xml)
+    share/applications/tintora.desktop share/mime/packages/tintora.xml
+    share/doc/kelvo/html/index.html share/doc/kelvo/html/kelvo_8h.html
+    share/man/man1/kelvo.1 share/man/man1/tintora.1 share/man/man3/kelvo.3)
   if(NOT EXISTS ${prefix}/${path})
     message(FATAL_ERROR "not installed: ${path}")
   endif()
@@ -38,6 +40,25 @@ foreach(program kelvo tintora)
     message(FATAL_ERROR "${program} --version says: ${output}")
   endif()
 endforeach()
+
+# The installed programs find the installed sample archive from where they
+# are, also after the prefix has moved, and only there.
+file(SHA256 ${SAMPLE_ARCHIVE} sample)
+file(SHA256 ${prefix}/share/kelvo/sample.DAR installed_sample)
+if(NOT installed_sample STREQUAL sample)
+  message(FATAL_ERROR "share/kelvo/sample.DAR is not the sample archive")
+endif()
+set(moved ${WORK_DIR}/moved)
+file(RENAME ${prefix} ${moved})
+set(text ${moved}/bin/kelvo text --font IPAGothic --size 12 Kelvo -o ${WORK_DIR}/text.bmp)
+run(${text})
+run(${moved}/bin/kelvo_demo --frames 2 --snapshot ${WORK_DIR}/demo.bmp)
+file(REMOVE ${moved}/share/kelvo/sample.DAR)
+execute_process(COMMAND ${text} RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+if(status EQUAL 0)
+  message(FATAL_ERROR "kelvo text found a sample archive outside the prefix")
+endif()
+file(RENAME ${moved} ${prefix})
 
 set(bin ${WORK_DIR}/bin)
 file(MAKE_DIRECTORY ${bin})
