@@ -6,8 +6,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/file_bytes.h"
-#include "cli/palette_mapping.h"
-#include "cli/true_colour_image.h"
+#include "kelvo/pattern/palette_mapping.h"
 
 namespace kelvo::cli {
 namespace {
@@ -42,7 +41,7 @@ std::string Hex(std::uint32_t rgb) {
 
 std::int32_t TransparentIndex(const std::string& path, const TrueColourImage& picture,
                               const Palette& palette, const KeyChoice& key) {
-  if (!HasTransparentPixels(picture)) return -1;
+  if (!image::HasTransparentPixels(picture)) return -1;
   if (key.corner) {
     throw RunError("'" + path +
                    "' has fully transparent pixels, which --key-corner cannot place; give --key N "
@@ -82,7 +81,7 @@ PackImage ReadPackImage(const std::string& path, const std::optional<GivenPalett
     throw RunError("'" + path + "' is not a true-colour PNG or 24/32-bit BMP (" + read.error + ")");
   }
   const std::int32_t transparent = TransparentIndex(path, *read.image, given->palette, key);
-  MappedImage mapped = MapToPalette(*read.image, given->palette, transparent);
+  image::MappedImage mapped = image::MapToPalette(*read.image, given->palette, transparent);
   return {std::move(mapped.image), mapped.changed};
 }
 

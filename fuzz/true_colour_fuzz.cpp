@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cli/true_colour_image.h"
+#include "cli/indexed_image.h"
 
 namespace {
 
