@@ -560,7 +560,9 @@ int32_t PatEntryBitmap(int32_t first, int32_t maxCount, const char *name, int32_
  *                   cell's own bottom-right pixel (after mapping).
  * \param palette    null, or 256 colours: every pixel is mapped onto them
  *                   with the library's nearest-colour search (an indexed
- *                   picture's own palette too) and the patterns take them
+ *                   picture's own palette too; like every table builder
+ *                   it never picks entries 8, 9, 246 and 247, which a
+ *                   palette display keeps for itself) and the patterns take them
  *                   as their palette. With a `key` of 0..255, fully
  *                   transparent pixels (alpha 0, or a tRNS entry or colour
  *                   of 0) become `key` and no other pixel does; with another
