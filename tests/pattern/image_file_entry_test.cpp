@@ -12,6 +12,7 @@
 
 #include "cli/image_bytes.h"
 #include "kelvo/kelvo.h"
+#include "kelvo/platform/memory.h"
 #include "pattern/decode.h"
 #include "pattern/store_fixture.h"
 #include "support/notice_recorder.h"
@@ -310,6 +311,31 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NeitherPngNorBmp", Bytes{'G', 'I', 'F', '8', '9', 'a'}, true,
                     "is neither a PNG nor a BMP file"}),
     CaseName<RefusalCase>);
+
+// Whichever block cannot be had (the decoded bitmap, a cell's runs, its
+// colour map), nothing is left registered and the failure is reported
+// against the file.
+TEST_F(ImageFileEntryTest, OutOfMemoryAnywhereLeavesNothingBehind) {
+  const std::string path = Write(TrueColourPngBytes({4, 4, std::vector<Rgba>(16, ColourOf(20))}, true));
+  int failures = 0;
+  for (int nth = 1; nth <= 20; ++nth) {
+    SCOPED_TRACE(nth);
+    errors_.Clear();
+    platform::FailNthAllocation(nth);
+    const std::int32_t registered = PatEntryImageFile(0, 4, path.c_str(), 2, 2, kKey, palette_.data());
+    platform::FailNthAllocation(0);
+    if (registered == 4) {
+      PatFreeAll(0);
+      continue;
+    }
+    ++failures;
+    EXPECT_EQ(registered, 0);
+    EXPECT_EQ(errors_.Subjects().back(), "PatEntryName('" + path + "')");
+    EXPECT_EQ(PatCount, 0u);
+    EXPECT_EQ(PatSourceEnd, 1);
+  }
+  EXPECT_GT(failures, 4);
+}
 
 TEST_F(ImageFileEntryTest, AMissingFileIsNoticedWithTheSystemsReason) {
   const std::string path = (dir_.path() / "none.png").string();
