@@ -84,6 +84,7 @@ struct Pattern {
   IndexedImage image;
   std::string name;
   std::int32_t key;
+  bool mapped;  // a true-colour picture mapped onto the given palette
 };
 
 std::string CellName(const Pattern& p, std::int32_t cell) {
@@ -149,7 +150,7 @@ void Pack(CommandArgs args, std::ostream& out) {
       out << path << ": " << *read.changed << " of " << read.image.pixels.size()
           << " pixels took the palette's nearest colour\n";
     }
-    Pattern pattern{path, std::move(read.image), NameOf(path), fixedKey};
+    Pattern pattern{path, std::move(read.image), NameOf(path), fixedKey, read.changed.has_value()};
     const IndexedImage& image = pattern.image;
     if (given && !SameColours(image.palette, given->palette)) {
       throw RunError("'" + path + "' has another palette than '" + given->path +
@@ -184,7 +185,8 @@ void Pack(CommandArgs args, std::ostream& out) {
   std::vector<std::string> names;
   for (const Pattern& p : patterns) {
     const std::int32_t first = static_cast<std::int32_t>(PatCount);
-    const std::int32_t count = RegisterCells(p.image, p.path, cellSize[0], cellSize[1], CellKey{p.key, keyColour});
+    const std::int32_t count = RegisterCells(p.image, p.path, cellSize[0], cellSize[1], p.key,
+                                             p.mapped ? &palette : nullptr);
     for (std::int32_t i = 0; i < count; ++i) names.push_back(CellName(p, i));
     for (std::int32_t i = 0; i < count; ++i) entries.push_back(CellEntry(first + i, hot.x, hot.y, nullptr));
   }

@@ -1,49 +1,28 @@
-// Pictures of 8-bit palette indices, as the dar command packs and extracts
-// them: indexed PNGs and uncompressed 8-bit BMPs.
+// Pictures as the dar command packs and extracts them: indexed PNGs and
+// uncompressed 8-bit BMPs, read by the library's readers, and written here.
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "cli/palette_file.h"
+#include "kelvo/pattern/decoded_image.h"
 
 namespace kelvo::cli {
 
-// Larger pictures are refused while reading: a pattern is at most
-// 32767 x 32767, and the pixel count is capped so that a small hostile file
-// cannot ask for gigabytes.
-inline constexpr std::int32_t kMaxImageSide = 32767;
-inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t{1} << 26;
-
-// True when a picture of that size may be read. Sizes read as signed are
-// passed on as unsigned, so a negative one is refused too.
-constexpr bool WithinImageLimits(std::uint64_t width, std::uint64_t height) {
-  return width <= kMaxImageSide && height <= kMaxImageSide && width * height <= kMaxImagePixels;
-}
-
-// Why a larger picture is refused; `format` is "BMP" or "PNG".
-inline std::string TooLargeImage(const std::string& format) {
-  return format + " larger than 32767 x 32767 or 64 Mi pixels";
-}
-
-struct IndexedImage {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  std::vector<std::uint8_t> pixels;  // top row first, `width` bytes a row
-  Palette palette{};                 // reserved bytes 0; entries a file lacks are black
-  std::int32_t transparent = -1;     // the one fully transparent index, or -1
-};
-
-struct ImageResult {
-  std::optional<IndexedImage> image;
-  // Why there is none, in plain English, without the file's name.
-  std::string error;
-};
-
-ImageResult ReadPngImage(std::span<const std::uint8_t> bytes);
+// The library's readers and their pictures.
+using image::ImageResult;
+using image::IndexedImage;
+using image::kMaxImageSide;
+using image::ReadPngImage;
+using image::ReadTrueColourBmp;
+using image::ReadTrueColourPng;
+using image::Rgba;
+using image::TooLargeImage;
+using image::TrueColourImage;
+using image::TrueColourResult;
+using image::WithinImageLimits;
 
 // Through the library's BMP loader; a report it makes becomes the error.
 ImageResult ReadBmpImageFile(const std::string& path);

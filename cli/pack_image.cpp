@@ -6,8 +6,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/file_bytes.h"
-#include "cli/palette_mapping.h"
-#include "cli/true_colour_image.h"
+#include "kelvo/pattern/palette_mapping.h"
 
 namespace kelvo::cli {
 namespace {
@@ -40,23 +39,28 @@ std::string Hex(std::uint32_t rgb) {
   return text;
 }
 
+// The index fully transparent pixels take, which no opaque pixel takes: the
+// key when one is given (so that an opaque pixel never becomes a hole, as
+// the library maps a sheet), else 0 when there are such pixels; -1 for none.
 std::int32_t TransparentIndex(const std::string& path, const TrueColourImage& picture,
                               const Palette& palette, const KeyChoice& key) {
-  if (!HasTransparentPixels(picture)) return -1;
+  const bool transparent = image::HasTransparentPixels(picture);
   if (key.corner) {
+    if (!transparent) return -1;
     throw RunError("'" + path +
                    "' has fully transparent pixels, which --key-corner cannot place; give --key N "
                    "or --key-colour RRGGBB");
   }
   if (key.colour) {
     const std::int32_t index = IndexOfColour(palette, *key.colour);
-    if (index < 0) {
+    if (index < 0 && transparent) {
       throw RunError("'" + path + "' has fully transparent pixels, but the palette has no colour " +
                      Hex(*key.colour) + " for them");
     }
     return index;
   }
-  return key.index >= 0 ? key.index : 0;
+  if (key.index >= 0) return key.index;
+  return transparent ? 0 : -1;
 }
 
 }  // namespace
@@ -82,7 +86,7 @@ PackImage ReadPackImage(const std::string& path, const std::optional<GivenPalett
     throw RunError("'" + path + "' is not a true-colour PNG or 24/32-bit BMP (" + read.error + ")");
   }
   const std::int32_t transparent = TransparentIndex(path, *read.image, given->palette, key);
-  MappedImage mapped = MapToPalette(*read.image, given->palette, transparent);
+  image::MappedImage mapped = image::MapToPalette(*read.image, given->palette, transparent);
   return {std::move(mapped.image), mapped.changed};
 }
 

@@ -2,17 +2,20 @@
 // the code between setjmp and the end of the read holds nothing that needs
 // a destructor.
 #include "cli/palette_formats.h"
-#include "cli/png_reading.h"
+#include "kelvo/pattern/png_reading.h"
 
 namespace kelvo::cli {
 namespace {
+
+using image::PngMemoryInput;
+using image::PngReadStructs;
 
 enum class Outcome { Damaged, NotIndexed, Read };
 
 Outcome ReadPlte(PngReadStructs& png, PngMemoryInput* input, Palette* palette) {
   if (setjmp(png_jmpbuf(png.png))) return Outcome::Damaged;
-  if (!ReadIndexedHeader(png, input)) return Outcome::NotIndexed;
-  *palette = PaletteOf(png.png, png.info);
+  if (!image::ReadIndexedHeader(png, input)) return Outcome::NotIndexed;
+  *palette = image::PaletteOf(png.png, png.info);
   return Outcome::Read;
 }
 

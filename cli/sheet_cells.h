@@ -1,25 +1,22 @@
-// Sprite sheets cut into cells by the library's bitmap registration, for
-// "kelvo dar pack --cells". The cells stay registered, pointing into the
-// sheet's image, until the store is emptied.
+// Sprite sheets cut into cells by the library's image registration, for
+// "kelvo dar pack --cells", straight from their files. The cells stay
+// registered, pointing into the sheet's image, until the store is emptied.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "cli/indexed_image.h"
 
 namespace kelvo::cli {
 
-struct CellKey {
-  std::int32_t index = -1;                 // 0..255, -1 none, -2 each cell's bottom-right pixel
-  std::optional<std::uint32_t> colour;     // RRGGBB: the first index of that colour, if any
-};
-
-// Registers the cells of `sheet` (read from `path`) from slot PatCount on and
-// returns how many there are; a RunError names the sheet when there are none.
+// Registers the cells of the sheet at `path` from slot PatCount on and
+// returns how many there are; `sheet` is the picture as read (for its size),
+// `mappedOnto` the palette a true-colour sheet was mapped onto (else null),
+// `key` as PatEntryImageFile takes it. A RunError names the sheet when there
+// are none.
 std::int32_t RegisterCells(const IndexedImage& sheet, const std::string& path, std::int32_t cellWidth,
-                           std::int32_t cellHeight, const CellKey& key);
+                           std::int32_t cellHeight, std::int32_t key, const Palette* mappedOnto);
 
 // A registered cell's pixels as the archive writer takes them.
 PATDARENTRY CellEntry(std::int32_t number, std::int32_t hotX, std::int32_t hotY, const char* name);

@@ -1,9 +1,10 @@
-// Feeds arbitrary bytes to the true-colour readers of "kelvo dar pack
-// --palette": PNGs of any colour type but indexed, and 24- and 32-bit BMPs.
+// Feeds arbitrary bytes to the library's true-colour readers, which
+// PatEntryImageFile and "kelvo dar pack --palette" use: PNGs of any colour
+// type but indexed, and 24- and 32-bit BMPs.
 #include <cstddef>
 #include <cstdint>
 
-#include "cli/true_colour_image.h"
+#include "cli/indexed_image.h"
 
 namespace {
 

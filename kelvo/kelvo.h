@@ -13,8 +13,8 @@
  *    fails, and how a program takes it.
  * 2. **Contexts and presenting**: a `KELVO` drawing surface with its
  *    palette, sized with KelvoSize() and copied out with KelvoPresent().
- * 3. **Loading patterns**: DAR archives, BMP files and embedded resources
- *    into numbered slots; free numbers from PatFindFree().
+ * 3. **Loading patterns**: DAR archives, PNG and BMP files and embedded
+ *    resources into numbered slots; free numbers from PatFindFree().
  * 4. **Colour tables**: ROP tables (translucency, colour changes) and TBLs.
  * 5. **Drawing**: a `PATDRAW` request given to PatDraw(); fills, backups,
  *    drawing into patterns and blank patterns to draw on.
@@ -539,6 +539,46 @@ int32_t PatEntryDAR(int32_t first, int32_t maxCount, KELVOMODULE module, const c
 int32_t PatEntryBitmap(int32_t first, int32_t maxCount, const char *name, int32_t fromResource,
                        int32_t cellWidth, int32_t cellHeight, int32_t key,
                        const uint8_t *keyColor);
+
+/**
+ * Cuts a PNG or BMP file into cells and registers them as PatEntryBitmap
+ * does for an 8-bit BMP file: cells of cellWidth x cellHeight numbered row
+ * by row from the top, left to right, into slots first, first + 1, …,
+ * replacing the patterns there. It reads 8-bit BMP, uncompressed 24- and
+ * 32-bit BMP (a 32-bit one with an alpha mask has alpha) and PNG of every
+ * colour type: indexed, grey, RGB, with alpha, 16-bit channels, tRNS. The
+ * picture becomes an 8-bit bitmap that stays in memory as its cells'
+ * source until the last of them is freed.
+ *
+ * \param first      the first pattern number, 0 up (PatFindFree gives a
+ *                   free one).
+ * \param maxCount   the most cells to register.
+ * \param path       the file's path (UTF-8).
+ * \param cellWidth  in pixels; 0 for the picture's width.
+ * \param cellHeight in pixels; 0 for the picture's height.
+ * \param key        the transparent index 0..255; -1 for none; -2 for each
+ *                   cell's own bottom-right pixel (after mapping).
+ * \param palette    null, or 256 colours: every pixel is mapped onto them
+ *                   with the library's nearest-colour search (an indexed
+ *                   picture's own palette too; like every table builder
+ *                   it never picks entries 8, 9, 246 and 247, which a
+ *                   palette display keeps for itself) and the patterns take them
+ *                   as their palette. With a `key` of 0..255, fully
+ *                   transparent pixels (alpha 0, or a tRNS entry or colour
+ *                   of 0) become `key` and no other pixel does; with another
+ *                   key, alpha is not looked at. Null: an indexed picture
+ *                   keeps its own palette and indices, and a true-colour
+ *                   picture is refused.
+ * \returns the cells registered, or 0 (also when no cell fits, without a
+ *          report).
+ * Reports as PatEntryBitmap: KELVO_ERR_TOO_MANY_PATTERNS, KELVO_ERR_FILE_OPEN
+ * (a file that is missing, unreadable, damaged, of a form not read, or
+ * true colour without a palette) and KELVO_ERR_OUT_OF_MEMORY, with the
+ * subject "PatEntryName('path')". Notices why a file was refused, with the
+ * system's reason for one that cannot be opened.
+ */
+int32_t PatEntryImageFile(int32_t first, int32_t maxCount, const char *path, int32_t cellWidth,
+                          int32_t cellHeight, int32_t key, const KELVOCOLOR *palette);
 
 /**
  * Registers the cells of a bitmap resource after every registered pattern

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kelvo/kelvo.h"
+#include "kelvo/pattern/bitmap_cells.h"
 #include "kelvo/pattern/own_storage.h"
 #include "kelvo/pattern/sheet_runs.h"
 #include "kelvo/pattern/store.h"
@@ -57,19 +58,6 @@ std::int32_t KeyOfColour(const Bitmap& bitmap, const std::uint8_t* keyColor) {
   return -1;
 }
 
-// Reports `code` about the bitmap named `name` and gives registration's failure result.
-std::int32_t Refuse(std::int32_t code, const char* name) {
-  char subject[4200];
-  if (KELVO_IS_RESOURCE_ID(name)) {
-    std::snprintf(subject, sizeof subject, "PatEntryID(#%d)",
-                  static_cast<int>(reinterpret_cast<std::uintptr_t>(name)));
-  } else {
-    std::snprintf(subject, sizeof subject, "PatEntryName('%s')", name);
-  }
-  KelvoError(code, subject);
-  return 0;
-}
-
 // Every reader of a pattern's colour table takes 256 entries from `info`, so
 // a bitmap whose own table is shorter gets a copy of its header followed by
 // a whole table, the entries it lacks black (as the BMP file loader makes
@@ -95,9 +83,8 @@ void* WholeTableInfo(const void* image, const Bitmap& bitmap) {
 // With `wholeTable`, the cells share a copy of it kept at the start of their
 // block of runs as their `info`.
 std::int32_t FillCells(std::int32_t first, std::int32_t count, std::int32_t s, void* image,
-                       const void* wholeTable,
-                       const Bitmap& bitmap, std::int32_t cellWidth, std::int32_t cellHeight,
-                       std::int32_t key) {
+                       const void* wholeTable, const Bitmap& bitmap, std::int32_t cellWidth,
+                       std::int32_t cellHeight, std::int32_t key) {
   const std::int32_t columns = bitmap.header.width / cellWidth;
   // The cells of one bitmap share one colour map.
   KelvoColorMap* map = KelvoColorMapNew();
@@ -129,6 +116,89 @@ std::int32_t FillCells(std::int32_t first, std::int32_t count, std::int32_t s, v
 }
 
 }  // namespace
+
+bool AdmitCells(std::int32_t first, std::int32_t& maxCount, const char* name, std::int32_t& result) {
+  result = 0;
+  if (first < 0 || static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(maxCount) >
+                       static_cast<std::uint32_t>(PatMax)) {
+    KelvoError(KELVO_ERR_TOO_MANY_PATTERNS, "PatEntryDAR");
+    if (first < 0) return false;
+    maxCount = PatMax - first;
+    if (maxCount <= 0) return false;
+  }
+  if (PatFindSource() < 0 || PatCount >= static_cast<std::uint32_t>(PatMax)) {
+    result = RefuseCells(KELVO_ERR_TOO_MANY_PATTERNS, name);
+    return false;
+  }
+  return maxCount > 0;
+}
+
+std::int32_t RefuseCells(std::int32_t code, const char* name) {
+  char subject[4200];
+  if (KELVO_IS_RESOURCE_ID(name)) {
+    std::snprintf(subject, sizeof subject, "PatEntryID(#%d)",
+                  static_cast<int>(reinterpret_cast<std::uintptr_t>(name)));
+  } else {
+    std::snprintf(subject, sizeof subject, "PatEntryName('%s')", name);
+  }
+  KelvoError(code, subject);
+  return 0;
+}
+
+std::int32_t EntryCells(std::int32_t first, std::int32_t maxCount, const char* name, void* image,
+                        std::size_t size, bool fromResource, std::int32_t cellWidth,
+                        std::int32_t cellHeight, std::int32_t key, const std::uint8_t* keyColor) {
+  // A file image is the source's own memory; a resource is the module's.
+  void* const ownImage = fromResource ? nullptr : image;
+  Bitmap bitmap;
+  if (image == nullptr || !Describe(image, size, bitmap)) {
+    // A resource in a form that cells cannot point into is as good as absent.
+    PatFreeFile(ownImage);
+    return RefuseCells(fromResource ? KELVO_ERR_RESOURCE_NOT_FOUND : KELVO_ERR_FILE_OPEN, name);
+  }
+  if (cellWidth == 0) cellWidth = bitmap.header.width;
+  if (cellHeight == 0) cellHeight = bitmap.header.height;
+  // The slot's sizes are signed 16-bit: a larger cell fits no slot.
+  const bool cellsFit = cellWidth > 0 && cellHeight > 0 && cellWidth <= INT16_MAX && cellHeight <= INT16_MAX;
+  const std::int64_t cells =
+      cellsFit ? std::int64_t{bitmap.header.width / cellWidth} * (bitmap.header.height / cellHeight) : 0;
+  const auto n = static_cast<std::int32_t>(cells < maxCount ? cells : maxCount);
+  if (n == 0) {
+    PatFreeFile(ownImage);
+    return 0;
+  }
+  // The file loader always gives a whole table; a resource may not have one.
+  void* wholeTable = nullptr;
+  if (fromResource && bitmap.colourCount < 256) {
+    wholeTable = WholeTableInfo(image, bitmap);
+    if (wholeTable == nullptr) {
+      PatFreeFile(ownImage);
+      return RefuseCells(KELVO_ERR_OUT_OF_MEMORY, name);
+    }
+  }
+
+  PrepareSlots(first, first + n);
+  // Taken only now: freeing the target slots may end the source they held
+  // and lower PatSourceEnd below it. It is never -1 here, since freeing
+  // slots only frees sources.
+  const std::int32_t s = PatFindSource();
+  PATSOURCE& source = PatSources[s];
+  source.kind = fromResource ? PatSrcResBitmap : PatSrcFileBitmap;
+  source.refCount = 0;
+  source.resource = nullptr;
+  source.data = nullptr;
+  if (keyColor != nullptr) key = KeyOfColour(bitmap, keyColor);
+  const std::int32_t made = FillCells(first, n, s, image, wholeTable, bitmap, cellWidth, cellHeight, key);
+  if (s == PatSourceEnd) ++PatSourceEnd;
+  if (made != n) {
+    // A cell without runs: every slot this call filled goes, and the bitmap with the last.
+    for (std::int32_t i = first + n - 1; i >= first; --i) PatFree(i);
+    TrimFreeSlots();
+  }
+  platform::FreeBlock(wholeTable);
+  return made == n ? n : RefuseCells(KELVO_ERR_OUT_OF_MEMORY, name);
+}
+
 }  // namespace kelvo::pattern
 
 extern "C" {
@@ -142,75 +212,16 @@ const void* KelvoLockResource(const char* type, const char* name) {
 int32_t PatEntryBitmap(int32_t first, int32_t maxCount, const char* name, int32_t fromResource,
                        int32_t cellWidth, int32_t cellHeight, int32_t key, const uint8_t* keyColor) {
   using namespace kelvo::pattern;
-  if (first < 0 || static_cast<uint32_t>(first) + static_cast<uint32_t>(maxCount) > static_cast<uint32_t>(PatMax)) {
-    KelvoError(KELVO_ERR_TOO_MANY_PATTERNS, "PatEntryDAR");
-    if (first < 0) return 0;
-    maxCount = PatMax - first;
-    if (maxCount <= 0) return 0;
-  }
-  if (PatFindSource() < 0 || PatCount >= static_cast<uint32_t>(PatMax)) {
-    return Refuse(KELVO_ERR_TOO_MANY_PATTERNS, name);
-  }
-  if (maxCount <= 0) return 0;
-
-  void* image;
-  std::size_t size;
+  int32_t refused;
+  if (!AdmitCells(first, maxCount, name, refused)) return refused;
   if (fromResource) {
-    image = const_cast<void*>(KelvoLockResource(KELVO_RT_BITMAP, name));
-    size = kelvo::platform::ResourceBytesFrom(image);
-  } else {
-    image = name != nullptr ? PatLoadBmpFile(name) : nullptr;
-    size = kelvo::platform::BlockSize(image);
+    void* image = const_cast<void*>(KelvoLockResource(KELVO_RT_BITMAP, name));
+    return EntryCells(first, maxCount, name, image, kelvo::platform::ResourceBytesFrom(image), true,
+                      cellWidth, cellHeight, key, keyColor);
   }
-  // A file image is the source's own memory; a resource is the module's.
-  void* const ownImage = fromResource ? nullptr : image;
-  Bitmap bitmap;
-  if (image == nullptr || !Describe(image, size, bitmap)) {
-    // A resource in a form that cells cannot point into is as good as absent.
-    PatFreeFile(ownImage);
-    return Refuse(fromResource ? KELVO_ERR_RESOURCE_NOT_FOUND : KELVO_ERR_FILE_OPEN, name);
-  }
-  if (cellWidth == 0) cellWidth = bitmap.header.width;
-  if (cellHeight == 0) cellHeight = bitmap.header.height;
-  // The slot's sizes are signed 16-bit: a larger cell fits no slot.
-  const bool cellsFit = cellWidth > 0 && cellHeight > 0 && cellWidth <= INT16_MAX && cellHeight <= INT16_MAX;
-  const int64_t cells =
-      cellsFit ? int64_t{bitmap.header.width / cellWidth} * (bitmap.header.height / cellHeight) : 0;
-  const auto n = static_cast<int32_t>(cells < maxCount ? cells : maxCount);
-  if (n == 0) {
-    PatFreeFile(ownImage);
-    return 0;
-  }
-  // The file loader always gives a whole table; a resource may not have one.
-  void* wholeTable = nullptr;
-  if (fromResource && bitmap.colourCount < 256) {
-    wholeTable = WholeTableInfo(image, bitmap);
-    if (wholeTable == nullptr) {
-      PatFreeFile(ownImage);
-      return Refuse(KELVO_ERR_OUT_OF_MEMORY, name);
-    }
-  }
-
-  PrepareSlots(first, first + n);
-  // Taken only now: freeing the target slots may end the source they held
-  // and lower PatSourceEnd below it. It is never -1 here, since freeing
-  // slots only frees sources.
-  const int32_t s = PatFindSource();
-  PATSOURCE& source = PatSources[s];
-  source.kind = fromResource ? PatSrcResBitmap : PatSrcFileBitmap;
-  source.refCount = 0;
-  source.resource = nullptr;
-  source.data = nullptr;
-  if (keyColor != nullptr) key = KeyOfColour(bitmap, keyColor);
-  const int32_t made = FillCells(first, n, s, image, wholeTable, bitmap, cellWidth, cellHeight, key);
-  if (s == PatSourceEnd) ++PatSourceEnd;
-  if (made != n) {
-    // A cell without runs: every slot this call filled goes, and the bitmap with the last.
-    for (int32_t i = first + n - 1; i >= first; --i) PatFree(i);
-    TrimFreeSlots();
-  }
-  kelvo::platform::FreeBlock(wholeTable);
-  return made == n ? n : Refuse(KELVO_ERR_OUT_OF_MEMORY, name);
+  void* image = name != nullptr ? PatLoadBmpFile(name) : nullptr;
+  return EntryCells(first, maxCount, name, image, kelvo::platform::BlockSize(image), false, cellWidth,
+                    cellHeight, key, keyColor);
 }
 
 int32_t PatEntryCells(const char* name, int32_t cellWidth, int32_t cellHeight, int32_t key) {

@@ -168,31 +168,17 @@ TEST_F(CliDar, SheetWithoutAWholeCellIsRefused) {
   EXPECT_FALSE(fs::exists(archive));
 }
 
-// Cutting a sheet needs a temporary file: a TMPDIR that names no folder is
-// one line and exit 1; an empty one stands for none, as it does for the shell.
-TEST_F(CliDar, CellsNeedATemporaryFolderAndSayWhichOneFailed) {
+// Sheets are cut straight from their files: a TMPDIR that names no folder
+// changes nothing.
+TEST_F(CliDar, CellsNeedNoTemporaryFolder) {
   const std::string png = Write("ships.png", IndexedPngBytes(kSheet, kColours, 16));
   const std::string archive = PathOf("out.dar");
-  const std::string file = Write("plain.txt", Bytes{'x'});
-  struct Case {
-    std::string tmpdir;
-    std::string error;  // empty: packed
-  };
-  const std::string advice = " (set TMPDIR to a folder that can be written)\n";
-  for (const Case& c :
-       {Case{PathOf("missing"), "kelvo: cannot make a temporary file in '" + PathOf("missing") +
-                                    "': No such file or directory" + advice},
-        Case{file, "kelvo: cannot make a temporary file in '" + file + "': Not a directory" + advice},
-        Case{"", ""}}) {
-    SCOPED_TRACE("TMPDIR='" + c.tmpdir + "'");
-    CliSetting setting;
-    setting.environment = {{"TMPDIR", c.tmpdir}};
-    const CliResult result = Run({"dar", "pack", archive, "--cells", "2,2", png}, setting);
-    EXPECT_EQ(result.err, c.error);
-    EXPECT_EQ(result.status, c.error.empty() ? 0 : 1);
-    EXPECT_EQ(fs::exists(archive), c.error.empty());
-    fs::remove(archive);
-  }
+  CliSetting setting;
+  setting.environment = {{"TMPDIR", PathOf("missing")}};
+  const CliResult result = Run({"dar", "pack", archive, "--cells", "2,2", png}, setting);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(fs::exists(archive));
 }
 
 TEST_F(CliDar, PackRefusesImagesOfAnotherPalette) {

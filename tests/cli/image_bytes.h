@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/palette_bytes.h"
-#include "cli/true_colour_image.h"
+#include "cli/indexed_image.h"
 
 namespace kelvo::testing {
 

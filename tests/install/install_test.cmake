@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix, builds the minimal example, an
-# SDL host program, a text and clipboard program and a program on reports
-# and notices against the installed package with CMake (shared and static
+# SDL host program, a text and clipboard program, a program on reports
+# and notices and one on PNG sheets against the installed package with CMake (shared and static
 # targets) and with pkg-config (shared and static flags), runs them, and
 # checks that every build of the example writes the picture the in-tree
 # build writes. Variables: see tests/install/CMakeLists.txt.
@@ -93,8 +93,9 @@ set(ENV{LD_LIBRARY_PATH} ${libdir})
 foreach(program sdl_window sdl_window_static pc_sdl_window text_clipboard text_clipboard_static)
   run(${bin}/${program})
 endforeach()
-# Reports, notices, free numbers and the version, each in a folder of its own.
-foreach(program errors errors_static)
+# Reports, notices, free numbers and the version; PNG sheets; each in a
+# folder of its own.
+foreach(program errors errors_static image_file image_file_static)
   file(MAKE_DIRECTORY ${WORK_DIR}/${program})
   run(${bin}/${program} ${WORK_DIR}/${program})
 endforeach()

@@ -4,10 +4,10 @@
 // made between them.
 #include <algorithm>
 
-#include "cli/indexed_image.h"
-#include "cli/png_reading.h"
+#include "kelvo/pattern/decoded_image.h"
+#include "kelvo/pattern/png_reading.h"
 
-namespace kelvo::cli {
+namespace kelvo::image {
 namespace {
 
 enum class Outcome { Damaged, NotIndexed, TooLarge, Read };
@@ -25,6 +25,7 @@ Outcome ReadHeader(PngReadStructs& png, PngMemoryInput* input, IndexedImage* ima
   png_bytep alpha = nullptr;
   int alphaCount = 0;
   if (png_get_tRNS(png.png, png.info, &alpha, &alphaCount, nullptr) & PNG_INFO_tRNS) {
+    std::copy(alpha, alpha + std::min(alphaCount, 256), image->alpha.begin());
     const auto clear = [](png_byte a) { return a == 0; };
     if (std::count_if(alpha, alpha + alphaCount, clear) == 1) {
       image->transparent = static_cast<std::int32_t>(std::find_if(alpha, alpha + alphaCount, clear) - alpha);
@@ -63,4 +64,4 @@ ImageResult ReadPngImage(std::span<const std::uint8_t> bytes) {
   return {std::nullopt, "damaged PNG"};
 }
 
-}  // namespace kelvo::cli
+}  // namespace kelvo::image

@@ -1,10 +1,10 @@
-#include "cli/png_reading.h"
+#include "kelvo/pattern/png_reading.h"
 
 #include <vector>
 
 #include <cstring>
 
-namespace kelvo::cli {
+namespace kelvo::image {
 namespace {
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
@@ -60,4 +60,4 @@ bool ReadPngRows(PngReadStructs& png, std::uint8_t* pixels, std::size_t rowBytes
   return true;
 }
 
-}  // namespace kelvo::cli
+}  // namespace kelvo::image

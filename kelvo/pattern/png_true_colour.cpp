@@ -1,11 +1,10 @@
 // A whole PNG that is not indexed, as 8-bit RGBA. libpng leaves a failing
 // read by longjmp: the header and the rows are read by two functions that
 // hold nothing needing a destructor, and the pixel buffer is made between.
-#include "cli/indexed_image.h"
-#include "cli/png_reading.h"
-#include "cli/true_colour_image.h"
+#include "kelvo/pattern/decoded_image.h"
+#include "kelvo/pattern/png_reading.h"
 
-namespace kelvo::cli {
+namespace kelvo::image {
 namespace {
 
 enum class Outcome { Damaged, Indexed, TooLarge, Read };
@@ -64,4 +63,4 @@ TrueColourResult ReadTrueColourPng(std::span<const std::uint8_t> bytes) {
   return {std::nullopt, "damaged PNG"};
 }
 
-}  // namespace kelvo::cli
+}  // namespace kelvo::image

@@ -10,7 +10,7 @@
 
 #include "kelvo/kelvo.h"
 
-namespace kelvo::cli {
+namespace kelvo::image {
 
 struct PngMemoryInput {
   const std::uint8_t* data;
@@ -47,4 +47,4 @@ bool ReadPngRows(PngReadStructs& png, std::uint8_t* pixels, std::size_t rowBytes
 // The PLTE as colour-table entries (reserved 0), padded with black to 256.
 std::array<KELVOCOLOR, 256> PaletteOf(png_structp png, png_infop info);
 
-}  // namespace kelvo::cli
+}  // namespace kelvo::image

@@ -1,9 +1,8 @@
-// Uncompressed 24- and 32-bit BMPs, read here since the library's BMP
-// loader takes 8-bit ones only. Every size is checked against the bytes.
-#include "cli/indexed_image.h"
-#include "cli/true_colour_image.h"
+// Uncompressed 24- and 32-bit BMPs, read here since PatLoadBmpFile
+// takes 8-bit ones only. Every size is checked against the bytes.
+#include "kelvo/pattern/decoded_image.h"
 
-namespace kelvo::cli {
+namespace kelvo::image {
 namespace {
 
 constexpr std::size_t kInfoStart = 14;
@@ -78,4 +77,4 @@ TrueColourResult ReadTrueColourBmp(std::span<const std::uint8_t> bytes) {
   return {std::move(image), {}};
 }
 
-}  // namespace kelvo::cli
+}  // namespace kelvo::image
