@@ -67,7 +67,7 @@ TEST_F(CopySampleTest, TheSampleIsSavedAsAPngOfThePatternsRectangle) {
   ModalWatcher answer([&path](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
-    dialog->selectFile(path);
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
     static_cast<QDialog*>(dialog)->accept();  // public on the base
   });
   Control<QAction>("SaveSample1")->trigger();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
@@ -71,7 +72,9 @@ TEST_F(DialogsTest, SaveDialogAddsRopToANameWithoutExtension) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       ASSERT_NE(dialog, nullptr);
       dialog->setDirectory(QString::fromStdString(folder_.path().string()));
-      dialog->selectFile(QString::fromUtf8(typed));
+      // Typed, as the user does: selectFile leaves a focused name box alone.
+      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+          ->setText(QString::fromUtf8(typed));
       static_cast<QDialog*>(dialog)->accept();  // public on the base
     });
     Control<QToolButton>("ToolButton2")->click();

@@ -15,15 +15,15 @@
 namespace tintora::qt::testing {
 namespace {
 
-using WindowTest = QtFormTest;
+using FormWindowTest = QtFormTest;
 
-TEST_F(WindowTest, TheCaptionIsTheOpenFilesNameAndTintora) {
+TEST_F(FormWindowTest, TheCaptionIsTheOpenFilesNameAndTintora) {
   EXPECT_EQ(form_.windowTitle(), QStringLiteral("Tintora"));
   form_.OpenArchive(ArchivePath().string());
   EXPECT_EQ(form_.windowTitle(), QStringLiteral("test.dar - Tintora"));
 }
 
-TEST_F(WindowTest, KeysRunTheirCommandsAndTheMenusShowThem) {
+TEST_F(FormWindowTest, KeysRunTheirCommandsAndTheMenusShowThem) {
   form_.OpenArchive(ArchivePath().string());
   const struct {
     const char* item;
