@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/image_pattern.h"
+#include "app/pattern_cover.h"
 #include "kelvo/platform/clipboard.h"
 #include "kelvo/platform/display.h"
 
@@ -23,7 +24,8 @@ constexpr std::uint32_t kBlack = 0;
 constexpr std::uint32_t kOkCancel = 1;
 // OK with a warning icon.
 constexpr std::uint32_t kWarningOk = 0x30;
-constexpr const char* kVersionMessage = "TINTORA Ver1.04 \n\n8-bit palette ROP tool";
+constexpr const char* kVersionMessage = "TINTORA Ver1.04 \n\n8ビットパレットのROPツール";
+constexpr const char* kCaption = "Tintora";
 
 // Margins of the layout: 6 pixels right of the frames and below the second,
 // 23 between the frames, Label4 16 above the second frame, and a 1-pixel
@@ -45,7 +47,7 @@ constexpr int kMinFrame = kBorders + 1;
 constexpr int kZooms[] = {1, 2, 4, 8};
 // How many files ファイル（F） lists.
 constexpr std::size_t kRecentFiles = 6;
-// A zoomed surface reaches at most this far to cover the patterns, so that a
+// A surface reaches at most this far to cover the patterns, so that a
 // huge pattern cannot ask for a huge surface.
 constexpr int kMaxScrolledSide = 4096;
 
@@ -144,7 +146,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::ToolButton2Click() {
-  std::string fileName;
+  std::string fileName = SuggestedName(".ROP");
   if (view_.RunDialog(Dialog::SD1, &fileName)) WriteRopToFile(RopTable, fileName.c_str());
 }
 
@@ -159,6 +161,24 @@ void TForm1::Edit2Exit() {
 
 void TForm1::TB1Change() {
   view_.SetPosition(UpDown::UD2, static_cast<std::int16_t>(view_.TrackBarPosition()));
+  FollowOpacity();
+}
+
+// A number typed half-way ("1" on the way to "100") is shown too; a text
+// that is no opacity is left for Edit2Exit to mend.
+void TForm1::Edit2Change() {
+  const int opacity = ParseOpacity(view_.Edit2Text());
+  if (opacity >= 0 && opacity <= 100) FollowOpacity();
+}
+
+void TForm1::LivePreview1Click() {
+  LivePreview = !LivePreview;
+  view_.CheckLivePreview(LivePreview);
+  FollowOpacity();
+}
+
+void TForm1::FollowOpacity() {
+  if (LivePreview) Button1Click();
 }
 
 void TForm1::CheckBox2Click() {
@@ -173,7 +193,7 @@ void TForm1::PageControl1Changing() { view_.SetActivePage(TabSheet::TabSheet1); 
 void TForm1::PageControl1Change() { view_.SetActivePage(TabSheet::TabSheet1); }
 
 void TForm1::ToolButton1Click() {
-  std::string fileName;
+  std::string fileName = LastFolder();
   if (!view_.RunDialog(Dialog::OD1, &fileName)) return;
   OpenFile(fileName);
 }
@@ -181,6 +201,8 @@ void TForm1::ToolButton1Click() {
 void TForm1::OpenFile(const std::string& fileName) {
   // The old archive goes before the new file is read, so a failed open leaves no patterns.
   PatFreeAll(0);
+  OpenedFile.clear();
+  view_.SetCaption(kCaption);
   if (IsImageFileName(fileName)) {
     std::string problem;
     PatternCount = PatEntryImageFile(fileName, &problem);
@@ -205,7 +227,11 @@ void TForm1::OpenFile(const std::string& fileName) {
   RealizePalettes();
   DrawPreview();
   view_.Invalidate();
-  RememberRecentFile(fileName);
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(fileName, error);
+  OpenedFile = error ? fileName : absolute.lexically_normal().string();
+  view_.SetCaption(std::filesystem::path(OpenedFile).filename().string() + " - " + kCaption);
+  RememberRecentFile(OpenedFile);
 }
 
 void TForm1::FormDragDrop(const std::string& fileName) { OpenFile(fileName); }
@@ -219,23 +245,33 @@ void TForm1::RecentFileClick(int index) {
     files.erase(files.begin() + index);
     view_.SetRecentFiles(files);
     view_.MessageBox(fileName + "\nが見つかりません。最近使ったファイルの一覧から外しました。",
-                     "Tintora", kWarningOk);
+                     kCaption, kWarningOk);
     return;
   }
   OpenFile(fileName);
 }
 
-// Kept by absolute path, so that a file opened from the command line is found
-// again from another folder.
-void TForm1::RememberRecentFile(const std::string& fileName) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(fileName, error);
-  const std::string kept = error ? fileName : absolute.lexically_normal().string();
+void TForm1::RememberRecentFile(const std::string& absolute) {
   std::vector<std::string> files = view_.RecentFiles();
-  std::erase(files, kept);
-  files.insert(files.begin(), kept);
+  std::erase(files, absolute);
+  files.insert(files.begin(), absolute);
   if (files.size() > kRecentFiles) files.resize(kRecentFiles);
   view_.SetRecentFiles(files);
+}
+
+std::string TForm1::LastFolder() const {
+  const std::vector<std::string> files = view_.RecentFiles();
+  if (files.empty()) return {};
+  const std::filesystem::path folder = std::filesystem::path(files.front()).parent_path();
+  std::error_code error;
+  return std::filesystem::is_directory(folder, error) ? folder.string() : std::string();
+}
+
+std::string TForm1::SuggestedName(const std::string& ending) const {
+  if (OpenedFile.empty()) return LastFolder();
+  std::filesystem::path suggested(OpenedFile);
+  suggested.replace_extension();
+  return suggested.string() + ending;
 }
 
 void TForm1::ZoomItemClick(int zoom) {
@@ -259,12 +295,23 @@ void TForm1::ZoomOut1Click() {
   if (atLeast != std::begin(kZooms)) ZoomItemClick(*(atLeast - 1));
 }
 
-// The sample as it stands, one surface pixel to one image pixel.
+// The part of the sample the pattern covers, one surface pixel to one image pixel.
 void TForm1::CopySample1Click() {
   if (!HasSurface(SampleContext) || !platform::OpenClipboard()) return;
   platform::EmptyClipboard();
-  KelvoCopyToClipboard(&SampleContext);
+  CopyPatternCover(SampleContext, view_.Position(UpDown::UD1));
   platform::CloseClipboard();
+}
+
+// Named after the open file and the entry shown, beside the file.
+void TForm1::SaveSample1Click() {
+  if (!HasSurface(SampleContext)) return;
+  const std::int16_t entry = view_.Position(UpDown::UD1);
+  std::string fileName = SuggestedName("_" + std::to_string(entry) + ".png");
+  if (!view_.RunDialog(Dialog::SD2, &fileName)) return;
+  if (!SavePatternCover(SampleContext, entry, fileName)) {
+    view_.MessageBox(fileName + "\nに見本を保存できませんでした。", kCaption, kWarningOk);
+  }
 }
 
 void TForm1::Image1Scroll() { ScrollBoth(Picture::Image1); }
@@ -388,7 +435,7 @@ void TForm1::DrawPaletteSwatch(int index) {
 void TForm1::SizeSurfaces(int viewWidth, int viewHeight, int sampleWidth, int sampleHeight) {
   const ScrollPoint views[] = {{ZoomedSide(viewWidth, Zoom), ZoomedSide(viewHeight, Zoom)},
                                {ZoomedSide(sampleWidth, Zoom), ZoomedSide(sampleHeight, Zoom)}};
-  const ScrollPoint reach = Zoom == 1 ? ScrollPoint{1, 1} : PatternReach(PatternCount);
+  const ScrollPoint reach = PatternReach(PatternCount);
   // Each KelvoSize hands out a new logical palette and leaves the one it
   // overwrites to us; the second call's handle is the one kept.
   const KELVOPALETTE previous = PaletteHandle;
@@ -413,7 +460,7 @@ void TForm1::SizeSurfaces(int viewWidth, int viewHeight, int sampleWidth, int sa
 // The scroll position is kept as far as the new surface allows.
 void TForm1::SetView(KELVO& context, Picture picture, ScrollPoint view) {
   context.zoom = Zoom;
-  const bool scrolls = Zoom != 1 && HasSurface(context);
+  const bool scrolls = HasSurface(context);
   context.viewWidth = scrolls ? view.x : 0;
   context.viewHeight = scrolls ? view.y : 0;
   const ScrollPoint maximum{scrolls ? std::max(context.width - view.x, 0) : 0,

@@ -46,6 +46,13 @@ class TForm1 {
   void ZoomIn1Click();
   void ZoomOut1Click();
   void CopySample1Click();
+  // ファイル（F）: the sample's picture saved as a PNG.
+  void SaveSample1Click();
+  // 表示(V): the live preview switched on or off. While on, the sample
+  // follows the opacity as it changes (TB1Change, Edit2Change).
+  void LivePreview1Click();
+  // Edit2's text changed (typing, or UD2's arrows).
+  void Edit2Change();
   // A picture's scroll bars moved: both pictures follow.
   void Image1Scroll();
   void Image2Scroll();
@@ -66,6 +73,9 @@ class TForm1 {
   std::int32_t PatternCount = -1;
   // The factor both pictures are shown at: 1, 2, 4 or 8.
   int Zoom = 1;
+  bool LivePreview = false;
+  // The file open now, as an absolute path; empty while none is.
+  std::string OpenedFile;
 
  private:
   // Sizes both surfaces for pictures of those sizes at the zoom, taking
@@ -74,9 +84,19 @@ class TForm1 {
   void SizeSurfaces(int viewWidth, int viewHeight, int sampleWidth, int sampleHeight);
   // Everything the open command does once a file name is chosen.
   void OpenFile(const std::string& fileName);
-  void RememberRecentFile(const std::string& fileName);
-  // Zoomed, a surface covers the picture's view and every pattern of the
-  // archive; the view scrolls over it. At 1x the view is the whole surface.
+  // Kept by absolute path, so that a file opened from the command line is
+  // found again from another folder.
+  void RememberRecentFile(const std::string& absolute);
+  // Where the open dialog starts: the folder of the file opened last, if it
+  // is still there.
+  std::string LastFolder() const;
+  // A file in the open file's folder named after it with that ending; the
+  // last folder while no file is open.
+  std::string SuggestedName(const std::string& ending) const;
+  // Button1Click once the opacity changed, while the live preview is on.
+  void FollowOpacity();
+  // A surface covers the picture's view and every pattern of the archive, at
+  // any zoom; the view scrolls over it.
   void SetView(KELVO& context, Picture picture, ScrollPoint view);
   void ScrollBoth(Picture from);
 

@@ -19,7 +19,8 @@ enum class CheckBox { CheckBox1, CheckBox2 };
 // Controls the opacity switch enables and disables.
 enum class OpacityControl { Edit2, UD2, TB1 };
 enum class TabSheet { TabSheet1, TabSheet2, TabSheet3 };
-enum class Dialog { OD1, SD1 };
+// The open dialog, the ROP's save dialog and the sample picture's save dialog.
+enum class Dialog { OD1, SD1, SD2 };
 // Controls the layout moves and sizes.
 enum class Control { Bevel1, Bevel2, Image1, Image2, Label4, Label6 };
 // The two pictures, each holding an 8-bit device-independent bitmap.
@@ -62,7 +63,9 @@ class Form1View {
   virtual void SetActivePage(TabSheet sheet) = 0;
 
   // Runs the dialog modally; true when the user confirmed, with the chosen
-  // file name (possibly empty) in *fileName.
+  // file name (possibly empty) in *fileName. On entry *fileName says where
+  // the dialog starts: a folder, a file name to suggest in its folder, or
+  // nothing for the user's pictures folder (else the home folder).
   virtual bool RunDialog(Dialog dialog, std::string* fileName) = 0;
   // A message box with button flags (0 OK, 1 OK and Cancel); returns the answer.
   virtual int MessageBox(std::string_view text, std::string_view caption, std::uint32_t flags) = 0;
@@ -70,6 +73,8 @@ class Form1View {
   virtual void ShowMessage(std::string_view text) = 0;
 
   virtual void Close() = 0;
+  // The window's title bar.
+  virtual void SetCaption(std::string_view caption) = 0;
   virtual void Invalidate() = 0;
   virtual int ClientWidth() const = 0;
   virtual int ClientHeight() const = 0;
@@ -105,6 +110,8 @@ class Form1View {
 
   // 表示(V): marks the item of the zoom factor (1, 2, 4 or 8) the pictures show.
   virtual void CheckZoom(int zoom) = 0;
+  // 表示(V): marks or clears the live preview item.
+  virtual void CheckLivePreview(bool checked) = 0;
   // A picture's scroll bars: the largest position each way (0: no bar there),
   // and the position, which a setter moves without running the handler.
   virtual void SetScrollRange(Picture picture, ScrollPoint maximum) = 0;

@@ -34,6 +34,7 @@ class HeadlessForm1View : public tintora::Form1View {
   int MessageBox(std::string_view text, std::string_view caption, std::uint32_t flags) override;
   void ShowMessage(std::string_view) override {}
   void Close() override {}
+  void SetCaption(std::string_view) override {}
   void Invalidate() override {}
   int ClientWidth() const override;
   int ClientHeight() const override;
@@ -57,6 +58,7 @@ class HeadlessForm1View : public tintora::Form1View {
   void SwatchFillRect(const KELVORECT&) override {}
   void SwatchRectangle(const KELVORECT&) override {}
   void CheckZoom(int) override {}
+  void CheckLivePreview(bool) override {}
   void SetScrollRange(tintora::Picture, tintora::ScrollPoint) override {}
   tintora::ScrollPoint ScrollPosition(tintora::Picture) const override { return {0, 0}; }
   void SetScrollPosition(tintora::Picture, tintora::ScrollPoint) override {}

@@ -27,8 +27,11 @@ Form1Menu BuildMenu(QMenuBar* bar) {
   Form1Menu built{};
   QMenu* file1 = AddMenu(bar, "File1", "ファイル（&F）");
   built.close1 = AddItem(file1, "Close1", "DARファイルの読み込み(&O)");
+  built.close1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   file1->addSeparator()->setObjectName(QStringLiteral("N3"));
   built.save1 = AddItem(file1, "Save1", "ROPの保存（&S）");
+  built.save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  built.saveSample1 = AddItem(file1, "SaveSample1", "見本をPNGで保存(&P)...");
   file1->addSeparator()->setObjectName(QStringLiteral("N2"));
   for (int i = 0; i < kRecentFileItems; ++i) {
     QAction* item = file1->addAction(QString());
@@ -40,6 +43,7 @@ Form1Menu BuildMenu(QMenuBar* bar) {
   built.recentEnd->setObjectName(QStringLiteral("N4"));
   built.recentEnd->setVisible(false);
   built.exit1 = AddItem(file1, "Exit1", "終了（&X）");
+  built.exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   QMenu* edit = AddMenu(bar, "EditMenu1", "編集(&E)");
   built.copySample1 = AddItem(edit, "CopySample1", "見本をコピー(&C)");
@@ -52,11 +56,13 @@ Form1Menu BuildMenu(QMenuBar* bar) {
     const QByteArray name = "Zoom" + QByteArray::number(kZoomFactors[i]);
     QAction* item = AddItem(view1, name.constData(), captions[i]);
     item->setCheckable(true);
+    item->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + kZoomFactors[i])));
     zooms->addAction(item);
     built.zooms[i] = item;
   }
   built.zooms[0]->setChecked(true);
-  built.zooms[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  built.zooms[0]->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_1), QKeySequence(Qt::CTRL | Qt::Key_0)});
   view1->addSeparator();
   built.zoomIn1 = AddItem(view1, "ZoomIn1", "拡大(&I)");
   // Ctrl+= is Ctrl++ without Shift on keyboards that put + above =.
@@ -64,6 +70,9 @@ Form1Menu BuildMenu(QMenuBar* bar) {
       {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   built.zoomOut1 = AddItem(view1, "ZoomOut1", "縮小(&U)");
   built.zoomOut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  view1->addSeparator();
+  built.livePreview1 = AddItem(view1, "LivePreview1", "ライブプレビュー(&L)");
+  built.livePreview1->setCheckable(true);
 
   QMenu* help1 = AddMenu(bar, "Help1", "ヘルプ(&H)");
   built.n1 = AddItem(help1, "N1", "バージョン情報");

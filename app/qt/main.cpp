@@ -15,6 +15,7 @@
 #include "app/qt/main_form.h"
 #include "app/qt/message_boxes.h"
 #include "app/qt/screenshot.h"
+#include "app/qt/translation.h"
 #include "kelvo/platform/ui_sinks.h"
 
 namespace {
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   // Ties the window to the installed desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("tintora"));
   QApplication::setFont(tintora::qt::FormFont());
+  tintora::qt::InstallJapaneseTranslation(application);
   const tintora::qt::DesktopClipboard clipboard;
   const auto boxes =
       line.screenshot ? tintora::qt::BoxMode::StandardError : tintora::qt::BoxMode::Modal;

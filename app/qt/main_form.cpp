@@ -98,6 +98,7 @@ void MainForm::Wire() {
   widgets_.upDown1->SetClickHandler(on(&TForm1::UpDown1Click));
   connect(widgets_.checkBox2, &QCheckBox::clicked, this, on(&TForm1::CheckBox2Click));
   OnFocusExit(widgets_.edit2, on(&TForm1::Edit2Exit));
+  connect(widgets_.edit2, &QLineEdit::textChanged, this, on(&TForm1::Edit2Change));
   connect(widgets_.tb1, &QSlider::valueChanged, this, on(&TForm1::TB1Change));
   connect(widgets_.button1, &QPushButton::clicked, this, on(&TForm1::Button1Click));
   QTabWidget* pages = widgets_.pageControl1;
@@ -114,6 +115,8 @@ void MainForm::Wire() {
             [this, index] { Dispatch([index](TForm1& form) { form.RecentFileClick(index); }); });
   }
   connect(menu_.copySample1, &QAction::triggered, this, on(&TForm1::CopySample1Click));
+  connect(menu_.saveSample1, &QAction::triggered, this, on(&TForm1::SaveSample1Click));
+  connect(menu_.livePreview1, &QAction::triggered, this, on(&TForm1::LivePreview1Click));
   for (std::size_t i = 0; i < menu_.zooms.size(); ++i) {
     const int zoom = kZoomFactors[i];
     connect(menu_.zooms[i], &QAction::triggered, this,
@@ -123,6 +126,11 @@ void MainForm::Wire() {
   widgets_.image1->SetScrollHandler(on(&TForm1::Image1Scroll));
   widgets_.image2->SetScrollHandler(on(&TForm1::Image2Scroll));
   connect(menu_.zoomOut1, &QAction::triggered, this, on(&TForm1::ZoomOut1Click));
+  const auto zoomByWheel = [this](bool in) {
+    Dispatch(in ? &TForm1::ZoomIn1Click : &TForm1::ZoomOut1Click);
+  };
+  widgets_.image1->SetZoomHandler(zoomByWheel);
+  widgets_.image2->SetZoomHandler(zoomByWheel);
 }
 
 void MainForm::Dispatch(const Run& run) {

@@ -3,7 +3,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QApplication>
 #include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "app/qt/bitmap_image.h"
@@ -51,13 +53,44 @@ void PictureBox::SetScroll(int x, int y) {
   vertical_->setValue(y);
 }
 
-// Outside the bitmap the form shows through, as it does around a classic picture.
+// Outside the bitmap the form shows through, as it does around a classic
+// picture; so does the corner between two scroll bars.
 void PictureBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawImage(0, 0, BitmapImage(bitmap_.bitmap()));
+  if (horizontal_->isVisibleTo(this) && vertical_->isVisibleTo(this)) {
+    painter.fillRect(QRect(vertical_->x(), horizontal_->y(), vertical_->width(),
+                           horizontal_->height()),
+                     palette().window());
+  }
 }
 
 void PictureBox::resizeEvent(QResizeEvent*) { PlaceScrollBars(); }
+
+namespace {
+
+// One notch of a wheel, in the units of QWheelEvent::angleDelta.
+constexpr int kNotch = 120;
+// Surface pixels a wheel line scrolls.
+constexpr int kPixelsPerLine = 8;
+
+}  // namespace
+
+// Moving a bar runs the scroll handler, as the user's drag does.
+void PictureBox::wheelEvent(QWheelEvent* event) {
+  const QPoint delta = event->angleDelta();
+  if (event->modifiers() & Qt::ControlModifier) {
+    if (onZoom_ && delta.y() != 0) onZoom_(delta.y() > 0);
+    event->accept();
+    return;
+  }
+  const bool sideways = (event->modifiers() & Qt::ShiftModifier) || delta.x() != 0;
+  QScrollBar* bar = sideways ? horizontal_ : vertical_;
+  const int turned = delta.x() != 0 ? delta.x() : delta.y();
+  const int step = QApplication::wheelScrollLines() * kPixelsPerLine;
+  bar->setValue(bar->value() - turned * step / kNotch);
+  event->accept();
+}
 
 // Each bar leaves the corner to the other when both show.
 void PictureBox::PlaceScrollBars() {

@@ -1,7 +1,9 @@
 // A picture control: an 8-bit DIB section with a colour table, held in a
 // memory device context that the controller draws into, shown unscaled at
 // the control's top left corner. Scroll bars along its right and bottom
-// edges, over the bitmap, show while they have a range.
+// edges, over the bitmap, show while they have a range. The mouse wheel
+// scrolls down and up (with Shift, or a sideways wheel, across); with Ctrl
+// it zooms.
 #pragma once
 
 #include <QWidget>
@@ -37,10 +39,13 @@ class PictureBox : public QWidget {
   void SetScroll(int x, int y);
   // Runs when the user moves either bar.
   void SetScrollHandler(std::function<void()> handler) { onScroll_ = std::move(handler); }
+  // Runs for Ctrl and the wheel: true to zoom in, false to zoom out.
+  void SetZoomHandler(std::function<void(bool in)> handler) { onZoom_ = std::move(handler); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void PlaceScrollBars();
@@ -49,6 +54,7 @@ class PictureBox : public QWidget {
   QScrollBar* horizontal_;
   QScrollBar* vertical_;
   std::function<void()> onScroll_;
+  std::function<void(bool)> onZoom_;
 };
 
 }  // namespace tintora::qt

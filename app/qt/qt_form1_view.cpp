@@ -66,6 +66,18 @@ QWidget* QtForm1View::WidgetOf(Control control) const {
   return nullptr;
 }
 
+FileDialogKind QtForm1View::DialogKindOf(Dialog dialog) {
+  switch (dialog) {
+    case Dialog::OD1:
+      return FileDialogKind::OpenArchive;
+    case Dialog::SD1:
+      return FileDialogKind::SaveRop;
+    case Dialog::SD2:
+      return FileDialogKind::SaveSample;
+  }
+  return FileDialogKind::OpenArchive;
+}
+
 PictureBox* QtForm1View::PictureOf(Picture picture) const {
   return picture == Picture::Image1 ? widgets_.image1 : widgets_.image2;
 }
@@ -128,21 +140,23 @@ bool QtForm1View::RunDialog(Dialog dialog, std::string* fileName) {
     presetOpenFileName_.reset();
     return true;
   }
-  return RunFileDialog(
-      &window_, dialog == Dialog::OD1 ? FileDialogKind::OpenArchive : FileDialogKind::SaveRop,
-      fileName);
+  return RunFileDialog(&window_, DialogKindOf(dialog), fileName);
 }
 
 int QtForm1View::MessageBox(std::string_view text, std::string_view caption, std::uint32_t flags) {
   return ShowBox(&window_, boxMode_, text, caption, flags);
 }
 
-// The classic plain message carries the application's title.
+// The classic plain message carries the application's title, not the open file's.
 void QtForm1View::ShowMessage(std::string_view text) {
-  ShowBox(&window_, boxMode_, text, window_.windowTitle().toStdString(), kInformationIcon);
+  ShowBox(&window_, boxMode_, text, "Tintora", kInformationIcon);
 }
 
 void QtForm1View::Close() { window_.close(); }
+
+void QtForm1View::SetCaption(std::string_view caption) {
+  window_.setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
 
 void QtForm1View::Invalidate() { canvas_.update(); }
 
@@ -212,6 +226,8 @@ void QtForm1View::CheckZoom(int zoom) {
     if (kZoomFactors[i] == zoom) menu_.zooms[i]->setChecked(true);
   }
 }
+
+void QtForm1View::CheckLivePreview(bool checked) { menu_.livePreview1->setChecked(checked); }
 
 void QtForm1View::SetScrollRange(Picture picture, ScrollPoint maximum) {
   PictureOf(picture)->SetScrollRange(maximum.x, maximum.y);

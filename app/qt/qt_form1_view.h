@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/form1_view.h"
+#include "app/qt/file_dialogs.h"
 #include "app/qt/form_controls.h"
 #include "app/qt/form_menu.h"
 #include "app/qt/message_boxes.h"
@@ -40,6 +41,7 @@ class QtForm1View : public Form1View {
   int MessageBox(std::string_view text, std::string_view caption, std::uint32_t flags) override;
   void ShowMessage(std::string_view text) override;
   void Close() override;
+  void SetCaption(std::string_view caption) override;
   void Invalidate() override;
   int ClientWidth() const override;
   int ClientHeight() const override;
@@ -64,6 +66,7 @@ class QtForm1View : public Form1View {
   void SwatchFillRect(const KELVORECT& rect) override;
   void SwatchRectangle(const KELVORECT& rect) override;
   void CheckZoom(int zoom) override;
+  void CheckLivePreview(bool checked) override;
   void SetScrollRange(Picture picture, ScrollPoint maximum) override;
   ScrollPoint ScrollPosition(Picture picture) const override;
   void SetScrollPosition(Picture picture, ScrollPoint position) override;
@@ -75,6 +78,7 @@ class QtForm1View : public Form1View {
   QWidget* PageOf(TabSheet sheet) const;
   QWidget* WidgetOf(Control control) const;
   PictureBox* PictureOf(Picture picture) const;
+  static FileDialogKind DialogKindOf(Dialog dialog);
 
   QMainWindow& window_;
   FormCanvas& canvas_;

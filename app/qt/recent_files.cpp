@@ -1,6 +1,7 @@
 #include "app/qt/recent_files.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 #include <algorithm>
@@ -34,8 +35,9 @@ void ListRecentFiles(const Form1Menu& menu, const std::vector<std::string>& file
     QAction* item = menu.recentFiles[i];
     item->setVisible(i < shown);
     if (i >= shown) continue;
+    const QFileInfo file(QString::fromStdString(fileNames[i]));
+    QString caption = file.fileName() + QStringLiteral(" - ") + file.path();
     // A path's own ampersands are no mnemonics.
-    QString caption = QString::fromStdString(fileNames[i]);
     caption.replace(u'&', QStringLiteral("&&"));
     item->setText(caption + QStringLiteral("(&%1)").arg(i + 1));
   }

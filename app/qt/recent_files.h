@@ -13,8 +13,9 @@ namespace tintora::qt {
 std::vector<std::string> LoadRecentFiles();
 void SaveRecentFiles(const std::vector<std::string>& fileNames);
 
-// Item i shows file i as "path(&i+1)"; items beyond the list, and the
-// separator after them when the list is empty, are hidden.
+// Item i shows file i by its name first, then its folder: "name - folder(&i+1)";
+// items beyond the list, and the separator after them when the list is
+// empty, are hidden.
 void ListRecentFiles(const Form1Menu& menu, const std::vector<std::string>& fileNames);
 
 }  // namespace tintora::qt

@@ -42,6 +42,7 @@ void FakeForm1View::SetEnabled(OpacityControl control, bool enabled) {
 
 bool FakeForm1View::RunDialog(Dialog dialog, std::string* fileName) {
   dialogsRun.push_back(dialog);
+  dialogStarts.push_back(*fileName);
   if (answers.empty() || answers.front().dialog != dialog) {
     ADD_FAILURE() << "a dialog ran that the test did not script";
     return false;

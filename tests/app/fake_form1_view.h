@@ -65,6 +65,7 @@ class FakeForm1View : public Form1View {
   int MessageBox(std::string_view text, std::string_view caption, std::uint32_t flags) override;
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
   void Close() override { closed = true; }
+  void SetCaption(std::string_view text) override { windowCaption = text; }
   void Invalidate() override { ++invalidations; }
   int ClientWidth() const override { return clientWidth; }
   int ClientHeight() const override { return clientHeight; }
@@ -88,6 +89,7 @@ class FakeForm1View : public Form1View {
   void SwatchFillRect(const KELVORECT& rect) override;
   void SwatchRectangle(const KELVORECT& rect) override;
   void CheckZoom(int zoom) override { checkedZoom = zoom; }
+  void CheckLivePreview(bool on) override { livePreviewChecked = on; }
   void SetScrollRange(Picture picture, ScrollPoint maximum) override {
     scrollRanges[picture] = maximum;
   }
@@ -124,9 +126,12 @@ class FakeForm1View : public Form1View {
   std::set<Picture> dib8;
   std::deque<DialogAnswer> answers;
   std::vector<Dialog> dialogsRun;
+  // Where each dialog run was asked to start, in turn.
+  std::vector<std::string> dialogStarts;
   std::vector<Box> boxes;
   std::vector<std::string> messages;
   bool closed = false;
+  std::string windowCaption = "Tintora";
   int invalidations = 0;
   int clientWidth = kDesignClientWidth;
   int clientHeight = kDesignClientHeight;
@@ -140,6 +145,7 @@ class FakeForm1View : public Form1View {
   std::uint32_t swatchPen = 0x000080;
   std::vector<SwatchDraw> swatchDraws;
   int checkedZoom = 1;
+  bool livePreviewChecked = false;
   std::map<Picture, ScrollPoint> scrollRanges{{Picture::Image1, {0, 0}}, {Picture::Image2, {0, 0}}};
   std::map<Picture, ScrollPoint> scrollPositions{{Picture::Image1, {0, 0}},
                                                  {Picture::Image2, {0, 0}}};

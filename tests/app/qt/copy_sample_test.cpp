@@ -1,8 +1,10 @@
-// 編集(E) → 見本をコピー(C) through the desktop clipboard: the ROP sample comes
-// back from QClipboard at one pixel per surface pixel, also when zoomed.
+// 編集(E) → 見本をコピー(C) through the desktop clipboard: the pattern's part of
+// the ROP sample comes back from QClipboard at one pixel per surface pixel,
+// also when zoomed.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -11,7 +13,7 @@
 #include <QTest>
 
 #include "app/qt/desktop_clipboard.h"
-#include "app/qt/picture_box.h"
+#include "modal_watcher.h"
 #include "qt_form_fixture.h"
 #include "test_archive.h"
 
@@ -30,14 +32,10 @@ TEST_F(CopySampleTest, TheSampleComesBackFromTheDesktopClipboard) {
 
   Control<QAction>("CopySample1")->trigger();
   const QImage copied = QGuiApplication::clipboard()->image();
-  auto* sample = Control<PictureBox>("Image2");
-  EXPECT_EQ(copied.size(),
-            QSize((sample->BitmapWidth() + 3) / 4, (sample->BitmapHeight() + 3) / 4));
+  EXPECT_EQ(copied.size(), QSize(kWidth0, kHeight0)) << "the pattern's rectangle, not the frame";
   EXPECT_EQ(copied.pixelColor(2, 2), kColour0OverBlack);
   EXPECT_EQ(copied.pixelColor(kHole, 2), QColor(Qt::black));
   EXPECT_EQ(copied.pixelColor(kWidth0 - 1, kHeight0 - 1), kColour0OverBlack);
-  EXPECT_EQ(copied.pixelColor(kWidth0, 2), QColor(Qt::black));
-  EXPECT_EQ(copied.pixelColor(2, kHeight0), QColor(Qt::black));
 }
 
 // Ctrl+C copies the sample wherever the focus is, unless the focus is in a
@@ -59,6 +57,24 @@ TEST_F(CopySampleTest, CtrlCCopiesTheSampleUnlessTextIsSelected) {
   edit2->selectAll();
   QTest::keyClick(edit2, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("100"));
+}
+
+TEST_F(CopySampleTest, TheSampleIsSavedAsAPngOfThePatternsRectangle) {
+  form_.OpenArchive(ArchivePath().string());
+  Control<QSlider>("TB1")->setValue(50);
+  Control<QPushButton>("Button1")->click();
+  const QString path = QString::fromStdString((folder_.path() / "sample.png").string());
+  ModalWatcher answer([&path](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+    static_cast<QDialog*>(dialog)->accept();  // public on the base
+  });
+  Control<QAction>("SaveSample1")->trigger();
+  const QImage saved(path);
+  EXPECT_EQ(saved.size(), QSize(kWidth0, kHeight0));
+  EXPECT_EQ(saved.pixelColor(2, 2), kColour0OverBlack);
+  EXPECT_EQ(saved.pixelColor(kHole, 2), QColor(Qt::black));
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
 // The open and save dialogs as the tool buttons run them.
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "modal_watcher.h"
+#include "test_archive.h"
 #include "qt_form_fixture.h"
 
 namespace tintora::qt::testing {
@@ -65,12 +72,54 @@ TEST_F(DialogsTest, SaveDialogAddsRopToANameWithoutExtension) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       ASSERT_NE(dialog, nullptr);
       dialog->setDirectory(QString::fromStdString(folder_.path().string()));
-      dialog->selectFile(QString::fromUtf8(typed));
+      // Typed, as the user does: selectFile leaves a focused name box alone.
+      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+          ->setText(QString::fromUtf8(typed));
       static_cast<QDialog*>(dialog)->accept();  // public on the base
     });
     Control<QToolButton>("ToolButton2")->click();
     EXPECT_EQ(std::filesystem::file_size(folder_.path() / saved), 65536u);
   }
+}
+
+// Where each dialog starts: its folder, and the file name it suggests.
+struct Start {
+  QString folder;
+  QStringList selected;
+};
+
+Start StartOf(const std::function<void()>& run) {
+  Start start;
+  ModalWatcher answer([&start](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    start = {dialog->directory().absolutePath(), dialog->selectedFiles()};
+    dialog->reject();
+  });
+  run();
+  return start;
+}
+
+TEST_F(DialogsTest, DialogsStartInTheOpenFilesFolderAndSuggestItsName) {
+  const auto button = [this](const char* name) {
+    return [this, name] { Control<QToolButton>(name)->click(); };
+  };
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  const QString first = StartOf(button("ToolButton1")).folder;
+  EXPECT_TRUE(first == QDir::homePath() || (!pictures.isEmpty() && first == pictures))
+      << first.toStdString();
+
+  const std::filesystem::path art = folder_.path() / "art";
+  std::filesystem::create_directory(art);
+  WriteTestArchive(art / "walk.dar");
+  form_.OpenArchive((art / "walk.dar").string());
+  const QString folder = QString::fromStdString(art.string());
+  EXPECT_EQ(StartOf(button("ToolButton1")).folder, folder);
+  const Start save = StartOf(button("ToolButton2"));
+  EXPECT_EQ(save.folder, folder);
+  EXPECT_EQ(save.selected, QStringList{folder + QStringLiteral("/walk.ROP")});
+  const Start sample = StartOf([this] { Control<QAction>("SaveSample1")->trigger(); });
+  EXPECT_EQ(sample.selected, QStringList{folder + QStringLiteral("/walk_0.png")});
 }
 
 }  // namespace

@@ -13,11 +13,6 @@
 namespace tintora::qt::testing {
 namespace {
 
-class ModalFormTest : public QtFormTest {
- protected:
-  ModalFormTest() : QtFormTest(BoxMode::Modal) {}
-};
-
 TEST_F(ModalFormTest, FailedOpenShowsTheLibraryErrorThenDarReadErr) {
   BoxRecorder boxes;
   form_.OpenArchive((folder_.path() / "missing.dar").string());

@@ -1,5 +1,6 @@
 // Both pictures through a session: open, a 50% ROP, the white background,
 // another entry, typed entries.
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,6 +113,32 @@ TEST_F(PreviewTest, SwatchShowsThePaletteEntryUpDown1StepsTo) {
   EXPECT_EQ(ControlPixel("Label6", 3, 3), Name(kEntry21));
   EXPECT_EQ(ControlPixel("Label6", right - 1, bottom - 1), Name(kEntry21));
   EXPECT_EQ(ControlPixel("Label6", right + 1, bottom + 1), kBlack);
+}
+
+// The live preview: off, the sample keeps its table while the opacity
+// moves; on, it follows the track bar and the typed number at once.
+TEST_F(PreviewTest, TheLivePreviewMakesTheSampleFollowTheOpacity) {
+  form_.OpenArchive(ArchivePath().string());
+  auto* live = Control<QAction>("LivePreview1");
+  EXPECT_TRUE(live->isCheckable());
+  EXPECT_FALSE(live->isChecked());
+  Control<QSlider>("TB1")->setValue(50);
+  EXPECT_EQ(ControlPixel("Image2", 2, 2), Name(kColour0));
+
+  live->trigger();
+  EXPECT_TRUE(live->isChecked());
+  EXPECT_EQ(ControlPixel("Image2", 2, 2), Name(kColour0OverBlack));
+  Control<QSlider>("TB1")->setValue(100);
+  EXPECT_EQ(ControlPixel("Image2", 2, 2), Name(kColour0));
+  auto* edit2 = Control<QLineEdit>("Edit2");
+  edit2->selectAll();
+  QTest::keyClicks(edit2, "50");
+  EXPECT_EQ(ControlPixel("Image2", 2, 2), Name(kColour0OverBlack));
+
+  live->trigger();
+  EXPECT_FALSE(live->isChecked());
+  Control<QSlider>("TB1")->setValue(100);
+  EXPECT_EQ(ControlPixel("Image2", 2, 2), Name(kColour0OverBlack));
 }
 
 }  // namespace

@@ -42,4 +42,10 @@ class QtFormTest : public ::testing::Test {
   MainForm form_;
 };
 
+// The same with the boxes shown modally, as the user meets them.
+class ModalFormTest : public QtFormTest {
+ protected:
+  ModalFormTest() : QtFormTest(BoxMode::Modal) {}
+};
+
 }  // namespace tintora::qt::testing

@@ -29,8 +29,8 @@ TEST_F(RecentFilesTest, OpenedFilesAreListedNewestFirstAndKeptForTheNextRun) {
   form_.OpenArchive(ArchivePath().string());
   form_.OpenArchive(second.string());
   const QString folder = QString::fromStdString(folder_.path().string());
-  EXPECT_EQ(Caption(form_, 1), folder + QStringLiteral("/R&&D.dar(&1)"));
-  EXPECT_EQ(Caption(form_, 2), folder + QStringLiteral("/test.dar(&2)"));
+  EXPECT_EQ(Caption(form_, 1), QStringLiteral("R&&D.dar - ") + folder + QStringLiteral("(&1)"));
+  EXPECT_EQ(Caption(form_, 2), QStringLiteral("test.dar - ") + folder + QStringLiteral("(&2)"));
   EXPECT_EQ(Caption(form_, 3), QString());
   EXPECT_TRUE(Control<QAction>("N4")->isVisible());
 

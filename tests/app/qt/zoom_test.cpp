@@ -1,12 +1,15 @@
 // 表示(V) on the real window: a zoomed screenshot shows each pixel of the 1x
-// screenshot as a square, the shortcuts step the zoom, and zoomed pictures
-// scroll.
+// screenshot as a square, the shortcuts step the zoom, pictures too large
+// for their frames scroll (at any zoom, by the bars or the wheel) and
+// Ctrl+wheel zooms.
 #include <QAction>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <filesystem>
 #include <string>
 
@@ -77,10 +80,10 @@ TEST_F(ZoomTest, ShortcutsStepTheZoomAndCtrlZeroGoesBackToOneTimes) {
   EXPECT_EQ(ControlPixel("Image1", kWidth0 + 1, 2), "#000000") << "back at 1x the pattern ends";
 }
 
-// A 200 x 100 image at 8x outgrows both pictures: scroll bars show, and
-// moving one picture's bar moves both pictures' views.
-TEST_F(ZoomTest, ZoomedPicturesScrollTogether) {
-  QImage image(200, 100, QImage::Format_Indexed8);
+// An indexed image of that size whose pixel (x, y) is entry (x + 3y) % 256,
+// saved in the test's folder and opened.
+QImage OpenImage(MainForm& form, const std::filesystem::path& folder, int width, int height) {
+  QImage image(width, height, QImage::Format_Indexed8);
   QList<QRgb> colours;
   for (int i = 0; i < 256; ++i) colours << qRgb(i, 255 - i, (i * 7) & 0xFF);
   image.setColorTable(colours);
@@ -88,9 +91,23 @@ TEST_F(ZoomTest, ZoomedPicturesScrollTogether) {
     for (int x = 0; x < image.width(); ++x)
       image.setPixel(x, y, static_cast<uint>((x + 3 * y) % 256));
   }
-  const std::filesystem::path path = folder_.path() / "wide.png";
-  ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
-  form_.OpenArchive(path.string());
+  const std::filesystem::path path = folder / "image.png";
+  EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
+  form.OpenArchive(path.string());
+  return image;
+}
+
+void Wheel(QWidget* target, QPoint angle, Qt::KeyboardModifiers modifiers) {
+  const QPointF inside(10, 10);
+  QWheelEvent event(inside, target->mapToGlobal(inside), QPoint(), angle, Qt::NoButton, modifiers,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &event);
+}
+
+// A 200 x 100 image at 8x outgrows both pictures: scroll bars show, and
+// moving one picture's bar moves both pictures' views.
+TEST_F(ZoomTest, ZoomedPicturesScrollTogether) {
+  const QImage image = OpenImage(form_, folder_.path(), 200, 100);
   Control<QAction>("Zoom8")->trigger();
 
   auto* across1 = Control<QWidget>("Image1")->findChild<QScrollBar*>("horizontal");
@@ -116,6 +133,35 @@ TEST_F(ZoomTest, ZoomedPicturesScrollTogether) {
   EXPECT_FALSE(across1->isVisible());
   EXPECT_FALSE(down2->isVisible());
   EXPECT_EQ(ControlPixel("Image1", 3, 3), QColor(image.pixel(3, 3)).name().toStdString());
+}
+
+// 800 x 600 outgrows the frames at 1x already.
+TEST_F(ZoomTest, ALargeImageScrollsAtOneTimesByTheBarsAndTheWheel) {
+  const QImage image = OpenImage(form_, folder_.path(), 800, 600);
+  QWidget* image1 = Control<QWidget>("Image1");
+  auto* across = image1->findChild<QScrollBar*>("horizontal");
+  auto* down = image1->findChild<QScrollBar*>("vertical");
+  ASSERT_TRUE(across && down);
+  EXPECT_TRUE(across->isVisible());
+  EXPECT_TRUE(down->isVisible());
+  EXPECT_EQ(across->maximum(), 800 - image1->width());
+  EXPECT_EQ(down->maximum(), 600 - image1->height());
+
+  const int line = QApplication::wheelScrollLines() * 8;
+  Wheel(image1, {0, -120}, Qt::NoModifier);
+  EXPECT_EQ(down->value(), line);
+  Wheel(image1, {0, -240}, Qt::ShiftModifier);
+  EXPECT_EQ(across->value(), 2 * line);
+  Wheel(Control<QWidget>("Image2"), {0, 120}, Qt::NoModifier);
+  EXPECT_EQ(down->value(), 0) << "the other picture's wheel scrolls both";
+  const std::string seen = QColor(image.pixel(2 * line + 3, 3)).name().toStdString();
+  EXPECT_EQ(ControlPixel("Image1", 3, 3), seen);
+  EXPECT_EQ(ControlPixel("Image2", 3, 3), seen);
+
+  Wheel(image1, {0, 120}, Qt::ControlModifier);
+  EXPECT_TRUE(Control<QAction>("Zoom2")->isChecked());
+  Wheel(image1, {0, -120}, Qt::ControlModifier);
+  EXPECT_TRUE(Control<QAction>("Zoom1")->isChecked());
 }
 
 }  // namespace
