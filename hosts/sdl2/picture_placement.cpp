@@ -58,6 +58,10 @@ void Widen(std::uint32_t* out, const std::uint32_t* row, int width, int times) {
 
 }  // namespace
 
+void Blacken(const PixelRows32& area) {
+  for (int y = 0; y < area.height; ++y) Blacken(RowOf(area, y), area.width);
+}
+
 void ShowPlaced(const PixelRows32& area, const Placement& place, const std::uint32_t* picture,
                 int pictureWidth, int pictureHeight, int picturePitch) {
   const std::size_t placedBytes = static_cast<std::size_t>(place.width) * 4;

@@ -26,6 +26,9 @@ struct PixelRows32 {
   int pitch;  // bytes
 };
 
+// Blackens the whole area.
+void Blacken(const PixelRows32& area);
+
 // Writes the whole area: the picture at `place` (inside the area), nearest
 // pixel, and black around it.
 void ShowPlaced(const PixelRows32& area, const Placement& place, const std::uint32_t* picture,

@@ -221,10 +221,20 @@ bool SdlWindow::ShowCanvas() {
 
 ScreenPixels SdlWindow::WritablePixels(int width, int height) {
   SDL_Surface* surface = DirectSurface();
-  if (surface == nullptr || surface->w != width || surface->h != height) return {};
   const Placement place = PlaceShown();
-  if (place.x != 0 || place.y != 0 || place.width != width || place.height != height) return {};
-  return {static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+  if (surface == nullptr || place.width != width || place.height != height ||
+      place.x + width > surface->w || place.y + height > surface->h) {
+    return {};
+  }
+  // The bars stay black once blackened, until the surface or the place changes.
+  const BarsKept kept{surface, surface->w, surface->h, place.x, place.y};
+  if (!(kept == barsKept_)) {
+    Blacken({static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch});
+    barsKept_ = kept;
+  }
+  auto* top = static_cast<std::uint8_t*>(surface->pixels) +
+              static_cast<std::ptrdiff_t>(place.y) * surface->pitch + place.x * 4;
+  return {reinterpret_cast<std::uint32_t*>(top), width, height, surface->pitch};
 }
 
 bool SdlWindow::ShowWritten() { return window_ != nullptr && SDL_UpdateWindowSurface(window_) == 0; }

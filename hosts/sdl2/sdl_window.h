@@ -57,8 +57,9 @@ class SdlWindow {
 
   // Shows the canvas.
   bool ShowCanvas();
-  // Where a picture of exactly the client size can be written to be shown
-  // by ShowWritten; pixels null when the window has no such place.
+  // Where a picture of width x height can be written straight into the
+  // window surface (placed 1:1, the bars black) to be shown by ShowWritten;
+  // pixels null when the window has no such place.
   ScreenPixels WritablePixels(int width, int height);
   bool ShowWritten();
   // Shows 0x00RRGGBB pixels of the picture's size, placed in the client area.
@@ -103,6 +104,16 @@ class SdlWindow {
   int ownWidth_ = 0;
   int ownHeight_ = 0;
   ScreenPixels canvasPixels_{};  // what the canvas was made over
+  // The window surface and place whose bars were last blackened.
+  struct BarsKept {
+    SDL_Surface* surface = nullptr;
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const BarsKept&, const BarsKept&) = default;
+  };
+  BarsKept barsKept_;
   Picture logical_;
   Picture fullScreen_;
   bool invalid_ = false;

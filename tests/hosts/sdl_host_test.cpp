@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hosts/sdl2/kelvo_sdl.h"
+#include "hosts/paint_context.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/platform/display_device.h"
 #include "kelvo/platform/window.h"
@@ -37,14 +38,7 @@ class SdlHostTest : public ::testing::Test {
     KelvoSdlStop();
   }
 
-  void Paint() {
-    KELVOSURFACE s;
-    ASSERT_TRUE(KelvoLock(&s, &ctx_));
-    for (int32_t y = 0; y < s.height; ++y) {
-      for (int32_t x = 0; x < s.width; ++x) s.bits[s.topOffset + y * s.pitch + x] = Index(x, y);
-    }
-    KelvoUnlock(&ctx_);
-  }
+  void Paint() { kelvo::testing::PaintContext(ctx_, Index); }
 
   static uint8_t Index(int32_t x, int32_t y) { return static_cast<uint8_t>(x + 2 * y); }
 
