@@ -74,8 +74,9 @@ typedef struct KELVOHOSTWINDOW {
   void (*validate)(void *context);
   /** Repaints now what is invalid, and marks it painted. */
   void (*update)(void *context);
-  /** Keeps the mouse cursor inside the rectangle (in the client area's
-   *  pixels), or lets it go with null. */
+  /** Keeps the mouse cursor inside the rectangle, in the pixels of the
+   *  client area as clientSize reports it (full screen confines it to the
+   *  game's picture), or lets it go with null. */
   void (*confineCursor)(void *context, const KELVORECT *rect);
 } KELVOHOSTWINDOW;
 
@@ -323,8 +324,10 @@ struct KelvoDisplayDeviceObject {
 typedef KELVODISPLAYRESULT (*KELVODISPLAYDEVICEMAKER)(KELVODISPLAYDEVICE *device);
 
 /**
- * Offers a host's display device to full-screen mode: from now on
- * KelvoScreenMode() makes its device with `maker`.
+ * Offers a host's display device to full-screen mode: KelvoScreenMode()
+ * makes its device with `maker` for the contexts made from now on (the
+ * library looks for it when the first context chooses its back-end), so a
+ * host offers it before any context is made.
  *
  * \param maker the host's maker, or null for the library's in-memory device.
  * \returns 1 on success; 0 when memory is short, and then nothing changed.

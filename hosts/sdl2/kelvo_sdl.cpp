@@ -17,8 +17,8 @@ struct KelvoSdlWindow {
 
 namespace {
 
-constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
 bool started = false;
+bool controllers = false;  // a system without them still shows games
 
 }  // namespace
 
@@ -26,12 +26,13 @@ extern "C" {
 
 int32_t KelvoSdlStart(void) {
   if (started) return 1;
-  if (SDL_InitSubSystem(kSubsystems) != 0) return 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
   if (KelvoHostSetDisplayDevice(&kelvo::sdl::CreateSdlDisplayDevice) == 0) {
     SDL_SetError("no memory to offer the display device");
-    SDL_QuitSubSystem(kSubsystems);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;
   }
+  controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   started = true;
   return 1;
 }
@@ -40,7 +41,8 @@ void KelvoSdlStop(void) {
   if (!started) return;
   KelvoHostSetDisplayDevice(nullptr);
   kelvo::sdl::CloseControllers();
-  SDL_QuitSubSystem(kSubsystems);
+  if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   started = false;
 }
 

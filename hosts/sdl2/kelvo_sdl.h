@@ -57,8 +57,9 @@ enum {
 };
 
 /**
- * Starts SDL's video, events and game controllers, and offers its display
- * device to full-screen mode. Call it first, on the thread that will draw.
+ * Starts SDL's video and events (and its game controllers where the system
+ * has them), and offers its display device to full-screen mode. Call it
+ * first, on the thread that will draw.
  *
  * \returns 1 on success; 0 with the reason in KelvoSdlError().
  */

@@ -28,14 +28,7 @@ void RecordShow(void* context, std::int32_t visible) {
     SDL_HideWindow(Of(context)->Sdl());
   }
 }
-void RecordConfineCursor(void* context, const KELVORECT* rect) {
-  if (rect == nullptr) {
-    SDL_SetWindowMouseRect(Of(context)->Sdl(), nullptr);
-    return;
-  }
-  const SDL_Rect area{rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
-  SDL_SetWindowMouseRect(Of(context)->Sdl(), &area);
-}
+void RecordConfineCursor(void* context, const KELVORECT* rect) { Of(context)->ConfineCursor(rect); }
 
 SDL_Rect SdlRectOf(const Placement& place) { return {place.x, place.y, place.width, place.height}; }
 
@@ -209,6 +202,26 @@ void SdlWindow::ToPicture(int x, int y, int* pictureX, int* pictureY) const {
   };
   *pictureX = map(x, place.x, place.width, width);
   *pictureY = map(y, place.y, place.height, height);
+}
+
+void SdlWindow::ConfineCursor(const KELVORECT* rect) {
+  if (rect == nullptr) {
+    SDL_SetWindowMouseRect(window_, nullptr);
+    return;
+  }
+  // The rectangle is in the picture's pixels; the mouse moves over the client area.
+  const Placement place = PlaceShown();
+  int width = 0;
+  int height = 0;
+  PictureSize(&width, &height);
+  const auto map = [](int at, int start, int placed, int size) {
+    return size > 0 ? start + static_cast<int>(std::int64_t{at} * placed / size) : at;
+  };
+  const int left = map(rect->left, place.x, place.width, width);
+  const int top = map(rect->top, place.y, place.height, height);
+  const SDL_Rect area{left, top, map(rect->right, place.x, place.width, width) - left,
+                      map(rect->bottom, place.y, place.height, height) - top};
+  SDL_SetWindowMouseRect(window_, &area);
 }
 
 bool SdlWindow::ShowCanvas() {

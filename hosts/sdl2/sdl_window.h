@@ -54,6 +54,9 @@ class SdlWindow {
   void LeaveFullScreen();
   // A client-area position in the picture's pixels.
   void ToPicture(int x, int y, int* pictureX, int* pictureY) const;
+  // Keeps the mouse over the part of the client area that shows the
+  // rectangle of the picture, or lets it go with null.
+  void ConfineCursor(const KELVORECT* rect);
 
   // Shows the canvas.
   bool ShowCanvas();

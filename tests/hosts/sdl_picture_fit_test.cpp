@@ -170,6 +170,10 @@ TEST_P(SdlFullScreenFitTest, ASmallGameFillsTheDesktopAtAWholeMultiple) {
       << "the desktop keeps its mode";
   PresentAndShow();
   ExpectShownIn({32, 24, 960, 720});
+  const SDL_Rect* confined = SDL_GetWindowMouseRect(window);
+  ASSERT_NE(confined, nullptr) << "full screen keeps the mouse on the game";
+  EXPECT_EQ((std::array<int, 4>{confined->x, confined->y, confined->w, confined->h}),
+            (std::array<int, 4>{32, 24, 960, 720}));
 
   ASSERT_EQ(KelvoScreenMode(&ctx_, 0), 1);
   EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
