@@ -122,6 +122,10 @@ void BM_HostWindowFrame(benchmark::State& state) {
   SetFrames(state);
 }
 
+// The host scales on the processor into the window surface. Under the
+// dummy driver that is all a frame costs; under the offscreen driver the
+// surface then goes to the screen through OpenGL, four times the picture's
+// pixels on one thread, while a renderer's scaling runs on llvmpipe's many.
 void BM_HostScaledWindowFrame(benchmark::State& state) {
   Host host(2);
   if (!host.ok()) return state.SkipWithError(KelvoSdlError());
