@@ -1,6 +1,6 @@
 // A 640 x 480 8-bit picture put on an SDL window each frame, through the SDL
-// host (windowed, and full screen with a flip) against SDL2's own ways to
-// show an 8-bit surface; and a game frame of 500 sprites drawn and shown,
+// host (windowed, full screen with a flip, and at 2x in a 1280 x 960 window)
+// against SDL2's own ways to show an 8-bit surface; and a game frame of 500 sprites drawn and shown,
 // against the same scene made with SDL2 alone. Runs under SDL's offscreen
 // driver unless SDL_VIDEODRIVER says otherwise.
 #include <SDL.h>
@@ -73,10 +73,18 @@ std::vector<Placed> Scene() {
 
 class Host {
  public:
-  Host() {
+  // With `scale` above 1, the window is that many times the picture's size
+  // and shows the picture at that multiple.
+  explicit Host(int scale = 1, uint32_t options = 0) {
     started_ = KelvoSdlStart() == 1;
-    window_ = started_ ? KelvoSdlOpenWindow("bench", kWidth, kHeight, 0) : nullptr;
+    window_ = started_ ? KelvoSdlOpenWindow("bench", kWidth * scale, kHeight * scale, options)
+                       : nullptr;
     if (window_ == nullptr) return;
+    if (scale > 1 && !KelvoSdlSetLogicalSize(window_, kWidth, kHeight, 0)) {
+      KelvoSdlCloseWindow(window_);
+      window_ = nullptr;
+      return;
+    }
     KelvoInitEx(&ctx_, KelvoSdlWindowHandle(window_));
     Colours(ctx_.colors);
     KelvoSize(&ctx_, kWidth, kHeight, KELVO_NO_PATTERN, nullptr);
@@ -114,6 +122,25 @@ void BM_HostWindowFrame(benchmark::State& state) {
   SetFrames(state);
 }
 
+// The host scales on the processor into the window surface. Under the
+// dummy driver that is all a frame costs; under the offscreen driver the
+// surface then goes to the screen through OpenGL, four times the picture's
+// pixels on one thread, while a renderer's scaling runs on llvmpipe's many.
+void BM_HostScaledWindowFrame(benchmark::State& state) {
+  Host host(2);
+  if (!host.ok()) return state.SkipWithError(KelvoSdlError());
+  for (auto _ : state) host.Frame();
+  SetFrames(state);
+}
+
+// Through a renderer: the texture keeps the picture's size and the renderer scales.
+void BM_HostScaledRendererFrame(benchmark::State& state) {
+  Host host(2, KELVO_SDL_VSYNC);
+  if (!host.ok()) return state.SkipWithError(KelvoSdlError());
+  for (auto _ : state) host.Frame();
+  SetFrames(state);
+}
+
 void BM_HostFullScreenFlipFrame(benchmark::State& state) {
   Host host;
   if (!host.ok() || !KelvoScreenMode(host.ctx(), KSM_FULLSCREEN | KSM_FLIP)) {
@@ -125,7 +152,8 @@ void BM_HostFullScreenFlipFrame(benchmark::State& state) {
 }
 
 // SDL2's ways: an 8-bit surface blitted to the window surface, or converted
-// into a streaming texture that the renderer shows.
+// into a streaming texture that the renderer shows, at `scale` times the
+// picture's size through the renderer's logical size and integer scaling.
 struct SdlScreen {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -133,9 +161,9 @@ struct SdlScreen {
   SDL_Surface* indexed = nullptr;
   SDL_Surface* converted = nullptr;
 
-  explicit SdlScreen(bool withRenderer) {
+  explicit SdlScreen(bool withRenderer, int scale = 1) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    window = SDL_CreateWindow("peer", 0, 0, kWidth, kHeight, SDL_WINDOW_SHOWN);
+    window = SDL_CreateWindow("peer", 0, 0, kWidth * scale, kHeight * scale, SDL_WINDOW_SHOWN);
     indexed = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 8, SDL_PIXELFORMAT_INDEX8);
     if (window == nullptr || indexed == nullptr) return;
     std::vector<SDL_Color> colours(256);
@@ -146,6 +174,10 @@ struct SdlScreen {
     Picture(static_cast<uint8_t*>(indexed->pixels), indexed->pitch);
     if (withRenderer) {
       renderer = SDL_CreateRenderer(window, -1, 0);
+      if (renderer != nullptr && scale > 1) {
+        SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
+        SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+      }
       texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
       converted = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
     }
@@ -179,6 +211,13 @@ struct SdlScreen {
 void BM_PeerWindowSurfaceFrame(benchmark::State& state) {
   SdlScreen screen(false);
   if (screen.indexed == nullptr || !screen.Show()) return state.SkipWithError(SDL_GetError());
+  for (auto _ : state) screen.Show();
+  SetFrames(state);
+}
+
+void BM_PeerScaledTextureFrame(benchmark::State& state) {
+  SdlScreen screen(true, 2);
+  if (screen.texture == nullptr || !screen.Show()) return state.SkipWithError(SDL_GetError());
   for (auto _ : state) screen.Show();
   SetFrames(state);
 }
@@ -289,9 +328,12 @@ void BM_DemoPresent(benchmark::State& state) {
 BENCHMARK(BM_DemoDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DemoPresent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostWindowFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostScaledWindowFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostScaledRendererFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostFullScreenFlipFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeerWindowSurfaceFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeerStreamingTextureFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeerScaledTextureFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostGameFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeerGameFrame)->Unit(benchmark::kMicrosecond);
 

@@ -70,6 +70,11 @@
 extern "C" {
 #endif
 
+/* Every name declared here is exported from the shared library, and only these. */
+#if defined(__GNUC__)
+#pragma GCC visibility push(default)
+#endif
+
 /* ======================================================================== */
 /** \name Version                                                           */
 /* ======================================================================== */
@@ -1730,6 +1735,10 @@ int32_t PatDCSelect(PATDC *record, int32_t number);
 int32_t PatDCClose(PATDC *record);
 
 /** @} */
+
+#if defined(__GNUC__)
+#pragma GCC visibility pop
+#endif
 
 #ifdef __cplusplus
 }

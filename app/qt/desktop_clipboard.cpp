@@ -43,9 +43,23 @@ QImage ImageFromPackedDib(std::span<const std::uint8_t> packedDib) {
   return image;
 }
 
-DesktopClipboard::DesktopClipboard() : previous_(kelvo::platform::SetClipboardProvider(this)) {}
+namespace {
 
-DesktopClipboard::~DesktopClipboard() { kelvo::platform::SetClipboardProvider(previous_); }
+// The library copies the record: it need not outlive the call.
+KELVOCLIPBOARDPROVIDER Install(DesktopClipboard* clipboard) {
+  const KELVOCLIPBOARDPROVIDER provider{
+      [](void* context, const std::uint8_t* dib, std::size_t size) -> std::int32_t {
+        return static_cast<DesktopClipboard*>(context)->PutDib({dib, size}) ? 1 : 0;
+      },
+      clipboard};
+  return KelvoHostSetClipboardProvider(&provider);
+}
+
+}  // namespace
+
+DesktopClipboard::DesktopClipboard() : previous_(Install(this)) {}
+
+DesktopClipboard::~DesktopClipboard() { KelvoHostSetClipboardProvider(&previous_); }
 
 bool DesktopClipboard::PutDib(std::span<const std::uint8_t> packedDib) {
   QClipboard* clipboard = QGuiApplication::clipboard();

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "kelvo/platform/clipboard.h"
+#include "kelvo/kelvo_host.h"
 
 namespace tintora::qt {
 
@@ -15,17 +15,17 @@ namespace tintora::qt {
 // anything else or for bytes too short for what the header says.
 QImage ImageFromPackedDib(std::span<const std::uint8_t> packedDib);
 
-class DesktopClipboard : public kelvo::platform::ClipboardProvider {
+class DesktopClipboard {
  public:
   DesktopClipboard();
-  ~DesktopClipboard() override;
+  ~DesktopClipboard();
   DesktopClipboard(const DesktopClipboard&) = delete;
   DesktopClipboard& operator=(const DesktopClipboard&) = delete;
 
-  bool PutDib(std::span<const std::uint8_t> packedDib) override;
+  bool PutDib(std::span<const std::uint8_t> packedDib);
 
  private:
-  kelvo::platform::ClipboardProvider* previous_;
+  KELVOCLIPBOARDPROVIDER previous_;
 };
 
 }  // namespace tintora::qt

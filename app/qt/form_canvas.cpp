@@ -12,9 +12,34 @@ namespace tintora::qt {
 
 namespace platform = kelvo::platform;
 
-FormCanvas::FormCanvas(QWidget* parent) : QWidget(parent) {
+namespace {
+
+FormCanvas* Of(void* context) { return static_cast<FormCanvas*>(context); }
+
+}  // namespace
+
+const KELVOHOSTWINDOW FormCanvas::kRecord = {
+    [](void* context) { return Of(context)->CanvasDC(); },
+    [](void* context, std::int32_t* width, std::int32_t* height) {
+      *width = Of(context)->width();
+      *height = Of(context)->height();
+    },
+    [](void* context) -> std::int32_t { return Of(context)->isVisible() ? 1 : 0; },
+    [](void* context, std::int32_t visible) { Of(context)->setVisible(visible != 0); },
+    [](void* context) { Of(context)->update(); },
+    // Qt cannot take back a pending repaint; an extra one does no harm.
+    [](void*) {},
+    [](void* context) { Of(context)->repaint(); },
+    // The tool never confines the cursor, and Qt offers no way to.
+    [](void*, const KELVORECT*) {},
+};
+
+FormCanvas::FormCanvas(QWidget* parent)
+    : QWidget(parent), handle_(KelvoHostCreateWindow(&kRecord, this)) {
   canvas_.Replace(platform::CreateDeviceBitmap(1, 1));
 }
+
+FormCanvas::~FormCanvas() { KelvoHostDestroyWindow(handle_); }
 
 void FormCanvas::ClientSize(int* width, int* height) const {
   if (width) *width = this->width();

@@ -1,34 +1,32 @@
 // The form's client area as the library sees a window: its canvas is a
 // device bitmap of the client size in the screen's format. Each paint erases
 // the canvas to the window's colour, lets the paint handler draw on it, then
-// shows it as the form's background; the controls paint on top.
+// shows it as the form's background; the controls paint on top. The library
+// reaches it through the public window record, by Handle().
 #pragma once
 
 #include <QWidget>
 #include <functional>
 
 #include "app/qt/bitmap_dc.h"
-#include "kelvo/platform/window.h"
+#include "kelvo/kelvo_host.h"
 
 namespace tintora::qt {
 
-class FormCanvas : public QWidget, public kelvo::platform::Window {
+class FormCanvas : public QWidget {
  public:
   explicit FormCanvas(QWidget* parent);
+  ~FormCanvas() override;
+  FormCanvas(const FormCanvas&) = delete;
+  FormCanvas& operator=(const FormCanvas&) = delete;
+
+  KELVOWINDOW Handle() const { return handle_; }
 
   void SetPaintHandler(std::function<void()> handler) { onPaint_ = std::move(handler); }
   void SetResizeHandler(std::function<void()> handler) { onResize_ = std::move(handler); }
 
-  KELVODC CanvasDC() override { return canvas_.dc(); }
-  void ClientSize(int* width, int* height) const override;
-  bool IsVisible() const override { return isVisible(); }
-  void Show(bool visible) override { setVisible(visible); }
-  void Invalidate() override { update(); }
-  // Qt cannot take back a pending repaint; an extra one does no harm.
-  void Validate() override {}
-  void Update() override { repaint(); }
-  // The tool never confines the cursor, and Qt offers no way to.
-  void ConfineCursor(const KELVORECT*) override {}
+  KELVODC CanvasDC() { return canvas_.dc(); }
+  void ClientSize(int* width, int* height) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -37,7 +35,10 @@ class FormCanvas : public QWidget, public kelvo::platform::Window {
  private:
   void Erase(const QRect& area);
 
+  static const KELVOHOSTWINDOW kRecord;
+
   BitmapDC canvas_;
+  KELVOWINDOW handle_;
   std::function<void()> onPaint_;
   std::function<void()> onResize_;
 };

@@ -51,14 +51,16 @@ int ShowBox(QWidget* parent, BoxMode mode, std::string_view text, std::string_vi
   return box.exec() == QMessageBox::Cancel ? kAnswerCancel : kAnswerOk;
 }
 
-LibraryErrorBoxes::LibraryErrorBoxes(QWidget* parent)
-    : previous_(kelvo::platform::SetMessageBoxSink(
-          [parent](std::string_view text, std::string_view caption, std::uint32_t style) {
-            ShowBox(parent, BoxMode::Modal, text, caption, style);
-          })) {}
-
-LibraryErrorBoxes::~LibraryErrorBoxes() {
-  kelvo::platform::SetMessageBoxSink(std::move(previous_));
+LibraryErrorBoxes::LibraryErrorBoxes(QWidget* parent) {
+  // The library copies the record.
+  const KELVOMESSAGEBOXSINK sink{
+      [](void* context, const char* text, const char* caption, std::uint32_t style) {
+        ShowBox(static_cast<QWidget*>(context), BoxMode::Modal, text, caption, style);
+      },
+      parent};
+  previous_ = KelvoHostSetMessageBoxSink(&sink);
 }
+
+LibraryErrorBoxes::~LibraryErrorBoxes() { KelvoHostSetMessageBoxSink(&previous_); }
 
 }  // namespace tintora::qt

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kelvo/kelvo_host.h"
 #include "kelvo/platform/ui_sinks.h"
 
 class QWidget;
@@ -33,7 +34,7 @@ class LibraryErrorBoxes {
   LibraryErrorBoxes& operator=(const LibraryErrorBoxes&) = delete;
 
  private:
-  kelvo::platform::MessageBoxSink previous_;
+  KELVOMESSAGEBOXSINK previous_;
 };
 
 }  // namespace tintora::qt

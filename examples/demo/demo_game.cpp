@@ -1,10 +1,18 @@
 #include "examples/demo/demo_game.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 
 namespace demo {
+
+KelvoSdlWindow* OpenWindow(std::uint32_t options) {
+  KelvoSdlWindow* window =
+      KelvoSdlOpenWindow("Kelvo demo", kWidth, kHeight, options | KELVO_SDL_RESIZABLE);
+  if (window != nullptr && !KelvoSdlSetLogicalSize(window, kWidth, kHeight, 0)) {
+    KelvoSdlCloseWindow(window);
+    return nullptr;
+  }
+  return window;
+}
 
 Game::Game(KelvoSdlWindow* window, Scene& scene) : window_(window), scene_(scene) {
   KelvoInitEx(&ctx_, KelvoSdlWindowHandle(window));
@@ -47,20 +55,20 @@ bool Game::HandleEvents() {
     const bool down = event.type == KELVO_SDL_KEY_DOWN;
     if (!down && event.type != KELVO_SDL_KEY_UP) continue;
     switch (event.key) {
-      case SDLK_LEFT: arrows_.left = down; break;
-      case SDLK_RIGHT: arrows_.right = down; break;
-      case SDLK_UP: arrows_.up = down; break;
-      case SDLK_DOWN: arrows_.down = down; break;
-      case SDLK_ESCAPE:
+      case KELVO_SDL_KEY_LEFT: arrows_.left = down; break;
+      case KELVO_SDL_KEY_RIGHT: arrows_.right = down; break;
+      case KELVO_SDL_KEY_ARROW_UP: arrows_.up = down; break;
+      case KELVO_SDL_KEY_ARROW_DOWN: arrows_.down = down; break;
+      case KELVO_SDL_KEY_ESCAPE:
         if (down) return false;
         break;
-      case SDLK_F11:
+      case KELVO_SDL_KEY_F11:
         if (down && !event.repeat) ToggleFullScreen();
         break;
-      case SDLK_RETURN:
-        if (down && !event.repeat && (event.modifiers & KMOD_ALT) != 0) ToggleFullScreen();
+      case KELVO_SDL_KEY_RETURN:
+        if (down && !event.repeat && (event.modifiers & KELVO_SDL_MOD_ALT) != 0) ToggleFullScreen();
         break;
-      case SDLK_F12:
+      case KELVO_SDL_KEY_F12:
         if (down && !event.repeat) snapshotAsked_ = true;
         break;
       default:

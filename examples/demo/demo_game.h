@@ -2,12 +2,18 @@
 // keys, full screen, and snapshots of the frames shown.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "examples/demo/demo_scene.h"
 #include "hosts/sdl2/kelvo_sdl.h"
 
 namespace demo {
+
+// The game's window: resizable, the picture kept at kWidth x kHeight and
+// shown at whole multiples. Null, with the reason in KelvoSdlError(), when
+// it cannot be made.
+KelvoSdlWindow* OpenWindow(std::uint32_t options);
 
 class Game {
  public:

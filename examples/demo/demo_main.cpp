@@ -87,8 +87,7 @@ int main(int argc, char** argv) {
     if (!scene.Load(options.archive.c_str(), &problem)) {
       std::fprintf(stderr, "kelvo_demo: %s\n", problem.c_str());
       status = 1;
-    } else if ((window = KelvoSdlOpenWindow("Kelvo demo", demo::kWidth, demo::kHeight,
-                                            KELVO_SDL_VSYNC)) == nullptr) {
+    } else if ((window = demo::OpenWindow(KELVO_SDL_VSYNC)) == nullptr) {
       std::fprintf(stderr, "kelvo_demo: no window: %s\n", KelvoSdlError());
       status = 1;
     } else {

@@ -7,8 +7,7 @@
 #include <utility>
 
 #include "hosts/sdl2/sdl_display_objects.h"
-#include "kelvo/platform/nearest_pixel_copy.h"
-#include "kelvo/platform/window.h"
+#include "hosts/sdl2/sdl_window.h"
 
 namespace kelvo::sdl {
 namespace {
@@ -26,7 +25,7 @@ Uint32 FormatOf(int bitsPerPixel) {
   }
 }
 
-Surface* MakeSurface(Device& device, int width, int height, DisplayMemory memory) {
+Surface* MakeSurface(Device& device, int width, int height, KELVODISPLAYMEMORY memory) {
   constexpr int kMaxSide = 16384;
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
   auto surface = std::unique_ptr<Surface>(new (std::nothrow) Surface);
@@ -57,10 +56,10 @@ bool Inside(const KELVORECT& r, const KELVORECT& area) {
 KELVORECT DrawableArea(const Surface& surface) {
   KELVORECT area = Whole(surface);
   if (surface.clipper != nullptr) {
-    if (platform::Window* window = platform::WindowOf(surface.clipper->window)) {
+    if (const SdlWindow* window = SdlWindowOf(surface.clipper->window)) {
       int width = 0;
       int height = 0;
-      window->ClientSize(&width, &height);
+      window->PictureSize(&width, &height);
       area.right = std::min(area.right, width);
       area.bottom = std::min(area.bottom, height);
     }
@@ -68,27 +67,27 @@ KELVORECT DrawableArea(const Surface& surface) {
   return area;
 }
 
-DisplayResult Admit(const Surface* destination, const Surface* source, const KELVORECT& from) {
-  if (destination == nullptr || source == nullptr) return DisplayResult::Failed;
-  if (destination->lost || source->lost) return DisplayResult::SurfaceLost;
-  if (destination->Busy() || source->Busy()) return DisplayResult::Failed;
-  if (destination->sdl->format->format != source->sdl->format->format) return DisplayResult::Failed;
-  if (!Inside(from, Whole(*source))) return DisplayResult::Failed;
-  return DisplayResult::Ok;
+KELVODISPLAYRESULT Admit(const Surface* destination, const Surface* source, const KELVORECT& from) {
+  if (destination == nullptr || source == nullptr) return KELVO_DISPLAY_FAILED;
+  if (destination->lost || source->lost) return KELVO_DISPLAY_SURFACE_LOST;
+  if (destination->Busy() || source->Busy()) return KELVO_DISPLAY_FAILED;
+  if (destination->sdl->format->format != source->sdl->format->format) return KELVO_DISPLAY_FAILED;
+  if (!Inside(from, Whole(*source))) return KELVO_DISPLAY_FAILED;
+  return KELVO_DISPLAY_OK;
 }
 
 struct CopyParties {
   Surface* destination;
   Surface* source;
   KELVORECT from;  // the whole source for a null rectangle
-  DisplayResult admitted;
+  KELVODISPLAYRESULT admitted;
 };
 
 CopyParties PartiesOf(KELVODISPLAYSURFACE destinationHandle, KELVODISPLAYSURFACE sourceHandle,
                       const KELVORECT* from) {
   State& state = TheState();
   CopyParties parties{Find(state.surfaces, destinationHandle), Find(state.surfaces, sourceHandle),
-                      KELVORECT{}, DisplayResult::Failed};
+                      KELVORECT{}, KELVO_DISPLAY_FAILED};
   if (from != nullptr) {
     parties.from = *from;
   } else if (parties.source != nullptr) {
@@ -101,12 +100,12 @@ CopyParties PartiesOf(KELVODISPLAYSURFACE destinationHandle, KELVODISPLAYSURFACE
 // SDL's blit copies 1:1 and keys as the surface says; a plain copy from a
 // keyed surface lifts the key for the copy. A copy within one surface
 // reads a snapshot, so overlapping rectangles see the pixels as they were.
-DisplayResult CopyUnscaled(Surface& destination, const KELVORECT& to, const KELVORECT& area,
+KELVODISPLAYRESULT CopyUnscaled(Surface& destination, const KELVORECT& to, const KELVORECT& area,
                            Surface& source, const KELVORECT& from, bool keyed) {
   SDL_Surface* fromSurface = source.sdl;
   if (&destination == &source) {
     fromSurface = SDL_DuplicateSurface(source.sdl);
-    if (fromSurface == nullptr) return DisplayResult::Failed;
+    if (fromSurface == nullptr) return KELVO_DISPLAY_FAILED;
   }
   SDL_SetColorKey(fromSurface, keyed && source.colourKey ? SDL_TRUE : SDL_FALSE,
                   source.colourKey.value_or(0));
@@ -117,142 +116,141 @@ DisplayResult CopyUnscaled(Surface& destination, const KELVORECT& to, const KELV
   const int result = SDL_BlitSurface(fromSurface, &fromRect, destination.sdl, &toRect);
   SDL_SetClipRect(destination.sdl, nullptr);
   if (fromSurface != source.sdl) SDL_FreeSurface(fromSurface);
-  return result == 0 ? DisplayResult::Ok : DisplayResult::Failed;
+  return result == 0 ? KELVO_DISPLAY_OK : KELVO_DISPLAY_FAILED;
 }
 
-DisplayResult CopyStretched(Surface& destination, const KELVORECT& to, const KELVORECT& area,
+KELVODISPLAYRESULT CopyStretched(Surface& destination, const KELVORECT& to, const KELVORECT& area,
                             Surface& source, const KELVORECT& from, bool keyed) {
   SDL_Surface* fromSurface = source.sdl;
   if (&destination == &source) {
     fromSurface = SDL_DuplicateSurface(source.sdl);
-    if (fromSurface == nullptr) return DisplayResult::Failed;
+    if (fromSurface == nullptr) return KELVO_DISPLAY_FAILED;
   }
   const KELVORECT written{std::max(to.left, area.left), std::max(to.top, area.top),
                           std::min(to.right, area.right), std::min(to.bottom, area.bottom)};
-  platform::CopyNearestPixels(
-      {static_cast<std::uint8_t*>(destination.sdl->pixels), destination.sdl->pitch},
-      {static_cast<const std::uint8_t*>(fromSurface->pixels), fromSurface->pitch},
-      destination.sdl->format->BytesPerPixel, {to.left, to.top, to.right, to.bottom},
-      {written.left, written.top, written.right, written.bottom},
-      {from.left, from.top, from.right, from.bottom},
-      keyed ? source.colourKey : std::nullopt);
+  const KELVOHOSTPIXELS into{static_cast<std::uint8_t*>(destination.sdl->pixels),
+                             destination.sdl->pitch};
+  const KELVOHOSTPIXELS out{static_cast<std::uint8_t*>(fromSurface->pixels), fromSurface->pitch};
+  const std::uint32_t* key = keyed && source.colourKey ? &*source.colourKey : nullptr;
+  KelvoHostCopyNearest(&into, &out, destination.sdl->format->BytesPerPixel, &to, &written, &from,
+                       key);
   if (fromSurface != source.sdl) SDL_FreeSurface(fromSurface);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 }  // namespace
 
-DisplayResult CreatePrimary(KELVODISPLAYDEVICE handle, bool flipping,
+KELVODISPLAYRESULT CreatePrimary(KELVODISPLAYDEVICE handle, std::int32_t flipping,
                             KELVODISPLAYSURFACE* primary) {
   State& state = TheState();
   Device* device = Find(state.devices, handle);
-  if (device == nullptr || primary == nullptr) return DisplayResult::Failed;
+  if (device == nullptr || primary == nullptr) return KELVO_DISPLAY_FAILED;
   bool taken = false;
   state.surfaces.ForEach([&](Surface& s) { taken = taken || (s.primary && s.device == device); });
-  if (taken) return DisplayResult::Failed;
-  const DisplayMode mode = ScreenMode(*device);
-  Surface* made = MakeSurface(*device, mode.width, mode.height, DisplayMemory::Video);
-  if (made == nullptr) return DisplayResult::Failed;
+  if (taken) return KELVO_DISPLAY_FAILED;
+  const KELVODISPLAYMODE mode = ScreenMode(*device);
+  Surface* made = MakeSurface(*device, mode.width, mode.height, KELVO_DISPLAY_VIDEO_MEMORY);
+  if (made == nullptr) return KELVO_DISPLAY_FAILED;
   made->primary = true;
   if (flipping) {
-    made->backBuffer = MakeSurface(*device, mode.width, mode.height, DisplayMemory::Video);
+    made->backBuffer = MakeSurface(*device, mode.width, mode.height, KELVO_DISPLAY_VIDEO_MEMORY);
     if (made->backBuffer == nullptr) {
       FreeSurface(made);
-      return DisplayResult::Failed;
+      return KELVO_DISPLAY_FAILED;
     }
   }
   *primary = HandleOf<KELVODISPLAYSURFACE>(made);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
-DisplayResult AttachedBackBuffer(KELVODISPLAYSURFACE handle, KELVODISPLAYSURFACE* back) {
+KELVODISPLAYRESULT AttachedBackBuffer(KELVODISPLAYSURFACE handle, KELVODISPLAYSURFACE* back) {
   Surface* primary = Find(TheState().surfaces, handle);
   if (primary == nullptr || primary->backBuffer == nullptr || back == nullptr) {
-    return DisplayResult::Failed;
+    return KELVO_DISPLAY_FAILED;
   }
   *back = HandleOf<KELVODISPLAYSURFACE>(primary->backBuffer);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
-DisplayResult CreateSurface(KELVODISPLAYDEVICE handle, int width, int height, DisplayMemory memory,
+KELVODISPLAYRESULT CreateSurface(KELVODISPLAYDEVICE handle, int width, int height, KELVODISPLAYMEMORY memory,
                             KELVODISPLAYSURFACE* surface) {
   Device* device = Find(TheState().devices, handle);
-  if (device == nullptr || surface == nullptr) return DisplayResult::Failed;
+  if (device == nullptr || surface == nullptr) return KELVO_DISPLAY_FAILED;
   Surface* made = MakeSurface(*device, width, height, memory);
-  if (made == nullptr) return DisplayResult::Failed;
+  if (made == nullptr) return KELVO_DISPLAY_FAILED;
   *surface = HandleOf<KELVODISPLAYSURFACE>(made);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
-DisplayResult ReleaseSurface(KELVODISPLAYSURFACE handle) {
+KELVODISPLAYRESULT ReleaseSurface(KELVODISPLAYSURFACE handle) {
   Surface* surface = Find(TheState().surfaces, handle);
-  if (surface == nullptr) return DisplayResult::Failed;
+  if (surface == nullptr) return KELVO_DISPLAY_FAILED;
   bool attached = false;
   TheState().surfaces.ForEach([&](Surface& s) { attached = attached || s.backBuffer == surface; });
-  if (attached) return DisplayResult::Failed;  // it goes with its primary
+  if (attached) return KELVO_DISPLAY_FAILED;  // it goes with its primary
   FreeSurface(surface);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
-DisplayResult PixelFormat(KELVODISPLAYSURFACE handle, platform::DisplayPixelFormat* format) {
+KELVODISPLAYRESULT PixelFormat(KELVODISPLAYSURFACE handle, KELVODISPLAYPIXELFORMAT* format) {
   Surface* surface = Find(TheState().surfaces, handle);
-  if (surface == nullptr || format == nullptr) return DisplayResult::Failed;
+  if (surface == nullptr || format == nullptr) return KELVO_DISPLAY_FAILED;
   const SDL_PixelFormat& f = *surface->sdl->format;
   *format = {f.BitsPerPixel, f.Rmask, f.Gmask, f.Bmask};
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
-DisplayResult Lock(KELVODISPLAYSURFACE handle, platform::DisplayLockedPixels* locked) {
+KELVODISPLAYRESULT Lock(KELVODISPLAYSURFACE handle, KELVODISPLAYLOCKEDPIXELS* locked) {
   Surface* surface = Find(TheState().surfaces, handle);
-  if (surface == nullptr || locked == nullptr) return DisplayResult::Failed;
-  if (surface->lost) return DisplayResult::SurfaceLost;
-  if (surface->Busy() || SDL_LockSurface(surface->sdl) != 0) return DisplayResult::Failed;
+  if (surface == nullptr || locked == nullptr) return KELVO_DISPLAY_FAILED;
+  if (surface->lost) return KELVO_DISPLAY_SURFACE_LOST;
+  if (surface->Busy() || SDL_LockSurface(surface->sdl) != 0) return KELVO_DISPLAY_FAILED;
   surface->locked = true;
   SDL_Surface& s = *surface->sdl;
   *locked = {static_cast<std::uint8_t*>(s.pixels), s.pitch, s.w, s.h, s.format->BitsPerPixel};
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
-DisplayResult Unlock(KELVODISPLAYSURFACE handle) {
+KELVODISPLAYRESULT Unlock(KELVODISPLAYSURFACE handle) {
   Surface* surface = Find(TheState().surfaces, handle);
-  if (surface == nullptr || !surface->locked) return DisplayResult::Failed;
+  if (surface == nullptr || !surface->locked) return KELVO_DISPLAY_FAILED;
   SDL_UnlockSurface(surface->sdl);
   surface->locked = false;
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
-DisplayResult SetColourKey(KELVODISPLAYSURFACE handle, std::uint32_t key) {
+KELVODISPLAYRESULT SetColourKey(KELVODISPLAYSURFACE handle, std::uint32_t key) {
   Surface* surface = Find(TheState().surfaces, handle);
-  if (surface == nullptr) return DisplayResult::Failed;
+  if (surface == nullptr) return KELVO_DISPLAY_FAILED;
   const int bits = surface->sdl->format->BitsPerPixel;
   surface->colourKey = bits >= 32 ? key : key & ((1u << bits) - 1);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
-DisplayResult Fill(KELVODISPLAYSURFACE handle, const KELVORECT* rect, std::uint32_t value) {
+KELVODISPLAYRESULT Fill(KELVODISPLAYSURFACE handle, const KELVORECT* rect, std::uint32_t value) {
   Surface* surface = Find(TheState().surfaces, handle);
-  if (surface == nullptr) return DisplayResult::Failed;
-  if (surface->lost) return DisplayResult::SurfaceLost;
-  if (surface->Busy()) return DisplayResult::Failed;
+  if (surface == nullptr) return KELVO_DISPLAY_FAILED;
+  if (surface->lost) return KELVO_DISPLAY_SURFACE_LOST;
+  if (surface->Busy()) return KELVO_DISPLAY_FAILED;
   const KELVORECT area = DrawableArea(*surface);
   const KELVORECT r = rect != nullptr ? *rect : area;
   const KELVORECT box{std::max(r.left, area.left), std::max(r.top, area.top),
                       std::min(r.right, area.right), std::min(r.bottom, area.bottom)};
-  if (box.left >= box.right || box.top >= box.bottom) return DisplayResult::Ok;
+  if (box.left >= box.right || box.top >= box.bottom) return KELVO_DISPLAY_OK;
   const SDL_Rect sdlBox = SdlRect(box);
-  return SDL_FillRect(surface->sdl, &sdlBox, value) == 0 ? DisplayResult::Ok : DisplayResult::Failed;
+  return SDL_FillRect(surface->sdl, &sdlBox, value) == 0 ? KELVO_DISPLAY_OK : KELVO_DISPLAY_FAILED;
 }
 
-DisplayResult Copy(KELVODISPLAYSURFACE destinationHandle, const KELVORECT* to,
-                   KELVODISPLAYSURFACE sourceHandle, const KELVORECT* from, platform::DisplayCopy how) {
+KELVODISPLAYRESULT Copy(KELVODISPLAYSURFACE destinationHandle, const KELVORECT* to,
+                   KELVODISPLAYSURFACE sourceHandle, const KELVORECT* from, KELVODISPLAYCOPY how) {
   const CopyParties parties = PartiesOf(destinationHandle, sourceHandle, from);
-  if (parties.admitted != DisplayResult::Ok) return parties.admitted;
+  if (parties.admitted != KELVO_DISPLAY_OK) return parties.admitted;
   Surface* destination = parties.destination;
   Surface* source = parties.source;
   const KELVORECT fromRect = parties.from;
   const KELVORECT toRect = to != nullptr ? *to : Whole(*destination);
-  if (toRect.left >= toRect.right || toRect.top >= toRect.bottom) return DisplayResult::Failed;
-  const bool keyed = how == platform::DisplayCopy::SourceKey;
+  if (toRect.left >= toRect.right || toRect.top >= toRect.bottom) return KELVO_DISPLAY_FAILED;
+  const bool keyed = how == KELVO_DISPLAY_COPY_SOURCE_KEY;
   const bool sameSize = toRect.right - toRect.left == fromRect.right - fromRect.left &&
                         toRect.bottom - toRect.top == fromRect.bottom - fromRect.top;
   const KELVORECT area = DrawableArea(*destination);
@@ -260,53 +258,53 @@ DisplayResult Copy(KELVODISPLAYSURFACE destinationHandle, const KELVORECT* to,
                   : CopyStretched(*destination, toRect, area, *source, fromRect, keyed);
 }
 
-DisplayResult CopyFast(KELVODISPLAYSURFACE destinationHandle, int x, int y,
+KELVODISPLAYRESULT CopyFast(KELVODISPLAYSURFACE destinationHandle, int x, int y,
                        KELVODISPLAYSURFACE sourceHandle, const KELVORECT* from,
-                       platform::DisplayCopy how) {
+                       KELVODISPLAYCOPY how) {
   const CopyParties parties = PartiesOf(destinationHandle, sourceHandle, from);
-  if (parties.admitted != DisplayResult::Ok) return parties.admitted;
+  if (parties.admitted != KELVO_DISPLAY_OK) return parties.admitted;
   Surface* destination = parties.destination;
   Surface* source = parties.source;
   const KELVORECT fromRect = parties.from;
   const KELVORECT toRect{x, y, x + fromRect.right - fromRect.left, y + fromRect.bottom - fromRect.top};
-  if (!Inside(toRect, Whole(*destination))) return DisplayResult::Failed;
+  if (!Inside(toRect, Whole(*destination))) return KELVO_DISPLAY_FAILED;
   return CopyUnscaled(*destination, toRect, toRect, *source, fromRect,
-                      how == platform::DisplayCopy::SourceKey);
+                      how == KELVO_DISPLAY_COPY_SOURCE_KEY);
 }
 
 // The pages swap; the screen shows the new front page when the host shows it.
-DisplayResult Flip(KELVODISPLAYSURFACE handle) {
+KELVODISPLAYRESULT Flip(KELVODISPLAYSURFACE handle) {
   Surface* primary = Find(TheState().surfaces, handle);
   if (primary == nullptr || !primary->primary || primary->backBuffer == nullptr) {
-    return DisplayResult::Failed;
+    return KELVO_DISPLAY_FAILED;
   }
   Surface& back = *primary->backBuffer;
-  if (primary->lost || back.lost) return DisplayResult::SurfaceLost;
-  if (primary->Busy() || back.Busy()) return DisplayResult::Failed;
+  if (primary->lost || back.lost) return KELVO_DISPLAY_SURFACE_LOST;
+  if (primary->Busy() || back.Busy()) return KELVO_DISPLAY_FAILED;
   std::swap(primary->sdl, back.sdl);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 // SDL's copies are done when they return.
-DisplayResult CopyStatus(KELVODISPLAYSURFACE handle) {
+KELVODISPLAYRESULT CopyStatus(KELVODISPLAYSURFACE handle) {
   Surface* surface = Find(TheState().surfaces, handle);
-  if (surface == nullptr) return DisplayResult::Failed;
-  return surface->lost ? DisplayResult::SurfaceLost : DisplayResult::Ok;
+  if (surface == nullptr) return KELVO_DISPLAY_FAILED;
+  return surface->lost ? KELVO_DISPLAY_SURFACE_LOST : KELVO_DISPLAY_OK;
 }
 
-DisplayResult Restore(KELVODISPLAYSURFACE handle) {
+KELVODISPLAYRESULT Restore(KELVODISPLAYSURFACE handle) {
   Surface* surface = Find(TheState().surfaces, handle);
-  if (surface == nullptr) return DisplayResult::Failed;
+  if (surface == nullptr) return KELVO_DISPLAY_FAILED;
   surface->lost = false;
   if (surface->backBuffer != nullptr) surface->backBuffer->lost = false;
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
-DisplayResult GetDC(KELVODISPLAYSURFACE handle, KELVODC* dc) {
+KELVODISPLAYRESULT GetDC(KELVODISPLAYSURFACE handle, KELVODC* dc) {
   Surface* surface = Find(TheState().surfaces, handle);
-  if (surface == nullptr || dc == nullptr) return DisplayResult::Failed;
-  if (surface->lost) return DisplayResult::SurfaceLost;
-  if (surface->Busy()) return DisplayResult::Failed;
+  if (surface == nullptr || dc == nullptr) return KELVO_DISPLAY_FAILED;
+  if (surface->lost) return KELVO_DISPLAY_SURFACE_LOST;
+  if (surface->Busy()) return KELVO_DISPLAY_FAILED;
   SDL_Surface& s = *surface->sdl;
   // Indices show the grey ramp of the shared palette: copies between 8-bit
   // surfaces and DIB sections move indices, not colours.
@@ -315,22 +313,19 @@ DisplayResult GetDC(KELVODISPLAYSURFACE handle, KELVODC* dc) {
     const auto v = static_cast<std::uint8_t>(i);
     colours[static_cast<std::size_t>(i)] = {v, v, v, 0};
   }
-  const platform::BitmapPixels pixels{s.w, s.h, s.format->BitsPerPixel,
-                                      static_cast<std::uint8_t*>(s.pixels), s.pitch,
-                                      s.format->BitsPerPixel == 8 ? colours.data() : nullptr};
-  const platform::BorrowedPixelsDC borrowed = platform::CreateBorrowedPixelsDC(pixels);
-  if (borrowed.dc == nullptr) return DisplayResult::Failed;
-  surface->dc = borrowed;
-  *dc = borrowed.dc;
-  return DisplayResult::Ok;
+  surface->dc = KelvoHostCreatePixelsDC(s.pixels, s.w, s.h, s.format->BitsPerPixel, s.pitch,
+                                        colours.data());
+  if (surface->dc == nullptr) return KELVO_DISPLAY_FAILED;
+  *dc = surface->dc;
+  return KELVO_DISPLAY_OK;
 }
 
-DisplayResult ReleaseDC(KELVODISPLAYSURFACE handle, KELVODC dc) {
+KELVODISPLAYRESULT ReleaseDC(KELVODISPLAYSURFACE handle, KELVODC dc) {
   Surface* surface = Find(TheState().surfaces, handle);
-  if (surface == nullptr || dc == nullptr || surface->dc.dc != dc) return DisplayResult::Failed;
-  platform::DeleteBorrowedPixelsDC(surface->dc);
-  surface->dc = {nullptr, nullptr};
-  return DisplayResult::Ok;
+  if (surface == nullptr || dc == nullptr || surface->dc != dc) return KELVO_DISPLAY_FAILED;
+  KelvoHostDeletePixelsDC(surface->dc);
+  surface->dc = nullptr;
+  return KELVO_DISPLAY_OK;
 }
 
 }  // namespace kelvo::sdl

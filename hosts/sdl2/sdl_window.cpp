@@ -1,13 +1,56 @@
 #include "hosts/sdl2/sdl_window.h"
 
 #include <cstring>
+#include <new>
 
 #include "hosts/sdl2/kelvo_sdl.h"
-#include "kelvo/platform/display.h"
 
 namespace kelvo::sdl {
+namespace {
 
-SdlWindow::SdlWindow(const char* title, int width, int height, std::uint32_t options) {
+SdlWindow* Of(void* context) { return static_cast<SdlWindow*>(context); }
+
+KELVODC RecordCanvas(void* context) { return Of(context)->CanvasDC(); }
+void RecordClientSize(void* context, std::int32_t* width, std::int32_t* height) {
+  int w = 0;
+  int h = 0;
+  Of(context)->PictureSize(&w, &h);
+  *width = w;
+  *height = h;
+}
+std::int32_t RecordIsVisible(void* context) {
+  return (SDL_GetWindowFlags(Of(context)->Sdl()) & SDL_WINDOW_SHOWN) != 0 ? 1 : 0;
+}
+void RecordShow(void* context, std::int32_t visible) {
+  if (visible != 0) {
+    SDL_ShowWindow(Of(context)->Sdl());
+  } else {
+    SDL_HideWindow(Of(context)->Sdl());
+  }
+}
+void RecordConfineCursor(void* context, const KELVORECT* rect) { Of(context)->ConfineCursor(rect); }
+
+SDL_Rect SdlRectOf(const Placement& place) { return {place.x, place.y, place.width, place.height}; }
+
+}  // namespace
+
+// Invalidating only marks: the game presents again on KELVO_SDL_REPAINT.
+const KELVOHOSTWINDOW SdlWindow::kRecord = {
+    RecordCanvas,
+    RecordClientSize,
+    RecordIsVisible,
+    RecordShow,
+    [](void* context) { Of(context)->MarkInvalid(true); },
+    [](void* context) { Of(context)->MarkInvalid(false); },
+    [](void* context) {
+      Of(context)->MarkInvalid(false);
+      Of(context)->ShowCanvas();
+    },
+    RecordConfineCursor,
+};
+
+SdlWindow::SdlWindow(const char* title, int width, int height, std::uint32_t options)
+    : options_(options) {
   Uint32 flags = SDL_WINDOW_SHOWN;
   if ((options & KELVO_SDL_RESIZABLE) != 0) flags |= SDL_WINDOW_RESIZABLE;
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -19,15 +62,20 @@ SdlWindow::SdlWindow(const char* title, int width, int height, std::uint32_t opt
     const Uint32 rendererFlags = (options & KELVO_SDL_VSYNC) != 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
   }
-  if (!FitCanvas()) {
+  handle_ = KelvoHostCreateWindow(&kRecord, this);
+  if (handle_ == nullptr) SDL_SetError("no memory for a window");
+  if (handle_ == nullptr || !FitCanvas()) {
+    KelvoHostDestroyWindow(handle_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
+    handle_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
   }
 }
 
 SdlWindow::~SdlWindow() {
+  KelvoHostDestroyWindow(handle_);
   DropCanvas();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -41,48 +89,9 @@ SDL_Surface* SdlWindow::DirectSurface() {
 }
 
 void SdlWindow::DropCanvas() {
-  if (canvas_.dc != nullptr) platform::DeleteBorrowedPixelsDC(canvas_);
-  if (ownBitmap_ != nullptr) platform::DeleteBitmap(ownBitmap_);
-  canvas_ = {nullptr, nullptr};
-  ownBitmap_ = nullptr;
+  KelvoHostDeletePixelsDC(canvas_);
+  canvas_ = nullptr;
   canvasPixels_ = {};
-}
-
-bool SdlWindow::FitCanvas() {
-  int width = 0;
-  int height = 0;
-  ClientSize(&width, &height);
-  platform::BitmapPixels pixels{};
-  if (SDL_Surface* surface = DirectSurface()) {
-    pixels = {surface->w, surface->h, 32, static_cast<std::uint8_t*>(surface->pixels),
-              surface->pitch, nullptr};
-  } else {
-    const platform::BitmapPixels own = platform::PixelsOf(ownBitmap_);
-    if (ownBitmap_ != nullptr && own.width == width && own.height == height) return true;
-    DropCanvas();
-    ownBitmap_ = platform::CreateDeviceBitmap(width, height);
-    pixels = platform::PixelsOf(ownBitmap_);
-  }
-  // SDL may hand out a new surface at the old address: the size tells.
-  if (canvas_.dc != nullptr && pixels.top == canvasPixels_.top && pixels.width == canvasPixels_.width &&
-      pixels.height == canvasPixels_.height && pixels.pitch == canvasPixels_.pitch) {
-    return true;
-  }
-  if (canvas_.dc != nullptr) platform::DeleteBorrowedPixelsDC(canvas_);
-  // A new window surface holds whatever its memory held: the canvas starts black.
-  for (int y = 0; pixels.top != nullptr && y < pixels.height; ++y) {
-    std::memset(pixels.top + y * pixels.pitch, 0, static_cast<std::size_t>(pixels.width) * 4);
-  }
-  canvas_ = pixels.top != nullptr ? platform::CreateBorrowedPixelsDC(pixels)
-                                  : platform::BorrowedPixelsDC{nullptr, nullptr};
-  canvasPixels_ = canvas_.dc != nullptr ? pixels : platform::BitmapPixels{};
-  if (canvas_.dc == nullptr) SDL_SetError("no memory for a canvas of %d x %d", width, height);
-  return canvas_.dc != nullptr;
-}
-
-KELVODC SdlWindow::CanvasDC() {
-  FitCanvas();
-  return canvas_.dc;
 }
 
 void SdlWindow::ClientSize(int* width, int* height) const {
@@ -93,77 +102,208 @@ void SdlWindow::ClientSize(int* width, int* height) const {
   if (height != nullptr) *height = h;
 }
 
-bool SdlWindow::IsVisible() const {
-  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
-}
-
-void SdlWindow::Show(bool visible) {
-  if (window_ == nullptr) return;
-  if (visible) {
-    SDL_ShowWindow(window_);
-  } else {
-    SDL_HideWindow(window_);
+void SdlWindow::PictureSize(int* width, int* height) const {
+  if (Shown().width == 0) {
+    ClientSize(width, height);
+    return;
   }
+  if (width != nullptr) *width = Shown().width;
+  if (height != nullptr) *height = Shown().height;
 }
 
-void SdlWindow::Update() {
-  invalid_ = false;
-  ShowCanvas();
+bool SdlWindow::FitCanvas() {
+  int width = 0;
+  int height = 0;
+  PictureSize(&width, &height);
+  ScreenPixels pixels{};
+  SDL_Surface* surface = Shown().width == 0 ? DirectSurface() : nullptr;
+  if (surface != nullptr) {
+    pixels = {static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+  } else {
+    if (ownWidth_ != width || ownHeight_ != height) {
+      try {
+        ownPixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+      } catch (const std::bad_alloc&) {
+        ownPixels_.clear();
+        DropCanvas();
+        ownWidth_ = ownHeight_ = 0;
+        SDL_SetError("no memory for a canvas of %d x %d", width, height);
+        return false;
+      }
+      ownWidth_ = width;
+      ownHeight_ = height;
+    }
+    pixels = {ownPixels_.data(), width, height, width * 4};
+  }
+  // SDL may hand out a new surface at the old address: the size tells.
+  if (canvas_ != nullptr && pixels.pixels == canvasPixels_.pixels &&
+      pixels.width == canvasPixels_.width && pixels.height == canvasPixels_.height &&
+      pixels.pitch == canvasPixels_.pitch) {
+    return true;
+  }
+  DropCanvas();
+  // A new window surface holds whatever its memory held: the canvas starts black.
+  for (int y = 0; surface != nullptr && y < pixels.height; ++y) {
+    std::memset(reinterpret_cast<std::uint8_t*>(pixels.pixels) + y * pixels.pitch, 0,
+                static_cast<std::size_t>(pixels.width) * 4);
+  }
+  canvas_ = KelvoHostCreatePixelsDC(pixels.pixels, pixels.width, pixels.height, 32, pixels.pitch,
+                                    nullptr);
+  if (canvas_ == nullptr) {
+    SDL_SetError("no memory for a canvas of %d x %d", width, height);
+    return false;
+  }
+  canvasPixels_ = pixels;
+  return true;
+}
+
+KELVODC SdlWindow::CanvasDC() {
+  FitCanvas();
+  return canvas_;
+}
+
+bool SdlWindow::SetLogicalSize(int width, int height, bool stretch) {
+  if (width < 0 || height < 0 || (width == 0) != (height == 0)) {
+    SDL_SetError("a logical size of %d x %d cannot be shown", width, height);
+    return false;
+  }
+  logical_ = {width, height, stretch};
+  return FitCanvas();
+}
+
+void SdlWindow::EnterFullScreen(int width, int height) {
+  fullScreen_ = {width, height, false};
+  FitCanvas();
+}
+
+void SdlWindow::LeaveFullScreen() {
+  fullScreen_ = {};
+  FitCanvas();
+}
+
+Placement SdlWindow::PlaceShown() const {
+  int width = 0;
+  int height = 0;
+  ClientSize(&width, &height);
+  if (Shown().width == 0) return {0, 0, width, height};
+  return PlacePicture(width, height, Shown().width, Shown().height, Shown().stretch);
+}
+
+void SdlWindow::ToPicture(int x, int y, int* pictureX, int* pictureY) const {
+  const Placement place = PlaceShown();
+  int width = 0;
+  int height = 0;
+  PictureSize(&width, &height);
+  // Floor division: a position over the left or top bar stays negative.
+  const auto map = [](int at, int start, int placed, int size) {
+    if (placed <= 0) return at;
+    const std::int64_t scaled = std::int64_t{at - start} * size;
+    return static_cast<int>(scaled >= 0 ? scaled / placed : (scaled - placed + 1) / placed);
+  };
+  *pictureX = map(x, place.x, place.width, width);
+  *pictureY = map(y, place.y, place.height, height);
 }
 
 void SdlWindow::ConfineCursor(const KELVORECT* rect) {
-  if (window_ == nullptr) return;
   if (rect == nullptr) {
     SDL_SetWindowMouseRect(window_, nullptr);
     return;
   }
-  const SDL_Rect area{rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
+  // The rectangle is in the picture's pixels; the mouse moves over the client area.
+  const Placement place = PlaceShown();
+  int width = 0;
+  int height = 0;
+  PictureSize(&width, &height);
+  const auto map = [](int at, int start, int placed, int size) {
+    return size > 0 ? start + static_cast<int>(std::int64_t{at} * placed / size) : at;
+  };
+  const int left = map(rect->left, place.x, place.width, width);
+  const int top = map(rect->top, place.y, place.height, height);
+  const SDL_Rect area{left, top, map(rect->right, place.x, place.width, width) - left,
+                      map(rect->bottom, place.y, place.height, height) - top};
   SDL_SetWindowMouseRect(window_, &area);
 }
 
 bool SdlWindow::ShowCanvas() {
   if (!FitCanvas()) return false;
-  if (renderer_ == nullptr) return SDL_UpdateWindowSurface(window_) == 0;
-  const platform::BitmapPixels canvas = platform::PixelsOf(ownBitmap_);
-  return ShowPixels(reinterpret_cast<const std::uint32_t*>(canvas.top), canvas.width, canvas.height,
-                    static_cast<int>(canvas.pitch));
+  if (ownPixels_.empty() || canvasPixels_.pixels != ownPixels_.data()) {
+    return SDL_UpdateWindowSurface(window_) == 0;
+  }
+  return ShowPicture(ownPixels_.data(), ownWidth_, ownHeight_, ownWidth_ * 4);
 }
 
 ScreenPixels SdlWindow::WritablePixels(int width, int height) {
   SDL_Surface* surface = DirectSurface();
-  if (surface == nullptr || surface->w != width || surface->h != height) return {};
-  return {static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+  const Placement place = PlaceShown();
+  if (surface == nullptr || place.width != width || place.height != height ||
+      place.x + width > surface->w || place.y + height > surface->h) {
+    return {};
+  }
+  // The bars stay black once blackened, until the surface or the place changes.
+  const BarsKept kept{surface, surface->w, surface->h, place.x, place.y};
+  if (!(kept == barsKept_)) {
+    Blacken({static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch});
+    barsKept_ = kept;
+  }
+  auto* top = static_cast<std::uint8_t*>(surface->pixels) +
+              static_cast<std::ptrdiff_t>(place.y) * surface->pitch + place.x * 4;
+  return {reinterpret_cast<std::uint32_t*>(top), width, height, surface->pitch};
 }
 
 bool SdlWindow::ShowWritten() { return window_ != nullptr && SDL_UpdateWindowSurface(window_) == 0; }
 
-bool SdlWindow::ShowPixels(const std::uint32_t* pixels, int width, int height, int pitch) {
+bool SdlWindow::ShowPicture(const std::uint32_t* pixels, int width, int height, int pitch) {
   if (window_ == nullptr) return false;
-  if (renderer_ != nullptr) {
-    if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
-      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                   width, height);
-      if (texture_ == nullptr) return false;
-      textureWidth_ = width;
-      textureHeight_ = height;
-    }
-    if (SDL_UpdateTexture(texture_, nullptr, pixels, pitch) != 0 ||
-        SDL_RenderClear(renderer_) != 0 ||
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) {
-      return false;
-    }
-    SDL_RenderPresent(renderer_);
-    return true;
-  }
+  return renderer_ != nullptr ? ShowOnRenderer(pixels, width, height, pitch)
+                              : ShowOnSurface(pixels, width, height, pitch);
+}
+
+bool SdlWindow::ShowOnSurface(const std::uint32_t* pixels, int width, int height, int pitch) {
   SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  if (screen == nullptr) return false;
+  const Placement place = Shown().width == 0 ? Placement{0, 0, screen->w, screen->h}
+                                             : PlacePicture(screen->w, screen->h, width, height,
+                                                            Shown().stretch);
+  if (screen->format->format == SDL_PIXELFORMAT_RGB888) {
+    ShowPlaced({static_cast<std::uint32_t*>(screen->pixels), screen->w, screen->h, screen->pitch},
+               place, pixels, width, height, pitch);
+    return SDL_UpdateWindowSurface(window_) == 0;
+  }
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<std::uint32_t*>(pixels), width, height, 32, pitch, SDL_PIXELFORMAT_RGB888);
-  const bool shown = screen != nullptr && picture != nullptr &&
-                     SDL_BlitScaled(picture, nullptr, screen, nullptr) == 0 &&
+  SDL_Rect to = SdlRectOf(place);
+  const bool shown = picture != nullptr && SDL_FillRect(screen, nullptr, 0) == 0 &&
+                     SDL_BlitScaled(picture, nullptr, screen, &to) == 0 &&
                      SDL_UpdateWindowSurface(window_) == 0;
   SDL_FreeSurface(picture);
   return shown;
+}
+
+bool SdlWindow::ShowOnRenderer(const std::uint32_t* pixels, int width, int height, int pitch) {
+  if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
+    if (texture_ == nullptr) return false;
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    textureWidth_ = width;
+    textureHeight_ = height;
+  }
+  if (SDL_UpdateTexture(texture_, nullptr, pixels, pitch) != 0 || !DrawTexture()) return false;
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+bool SdlWindow::DrawTexture() {
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  const Placement place = Shown().width == 0 ? Placement{0, 0, width, height}
+                                             : PlacePicture(width, height, textureWidth_,
+                                                            textureHeight_, Shown().stretch);
+  const SDL_Rect to = SdlRectOf(place);
+  return SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && SDL_RenderClear(renderer_) == 0 &&
+         SDL_RenderCopy(renderer_, texture_, nullptr, &to) == 0;
 }
 
 bool SdlWindow::ReadPixels(std::uint32_t* pixels, int width, int height, int pitch) {
@@ -178,7 +318,7 @@ bool SdlWindow::ReadPixels(std::uint32_t* pixels, int width, int height, int pit
     return false;
   }
   // The caller's buffer holds width x height pixels; a window that has grown
-  // (full screen takes the mode's size) must not write past it.
+  // (full screen takes the display's size) must not write past it.
   if (width <= 0 || height <= 0 || width > shownWidth || height > shownHeight || pitch < width * 4) {
     SDL_SetError("the window shows %d x %d pixels; %d x %d with a pitch of %d cannot be read",
                  shownWidth, shownHeight, width, height, pitch);
@@ -194,12 +334,12 @@ bool SdlWindow::ReadPixels(std::uint32_t* pixels, int width, int height, int pit
     return false;
   }
   const SDL_Rect area{0, 0, width, height};
-  return SDL_RenderClear(renderer_) == 0 && SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) == 0 &&
+  return DrawTexture() &&
          SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB888, pixels, pitch) == 0;
 }
 
 SdlWindow* SdlWindowOf(KELVOWINDOW handle) {
-  return dynamic_cast<SdlWindow*>(platform::WindowOf(handle));
+  return static_cast<SdlWindow*>(KelvoHostWindowContext(handle, &SdlWindow::kRecord));
 }
 
 }  // namespace kelvo::sdl

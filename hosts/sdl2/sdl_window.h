@@ -1,16 +1,19 @@
-// A window of the SDL host: the platform's window interface on an
-// SDL_Window, with a canvas the library presents into. Without vsync the
-// canvas is the window surface itself, so presenting converts straight
-// into what SDL shows; with vsync a renderer shows the canvas as a texture.
+// A window of the SDL host: an SDL_Window with the library's handle made
+// through the public window record, and a canvas the library presents
+// into. The picture the window shows has a size of its own when a logical
+// size or a full-screen mode is set: it is then scaled into the client area
+// with black bars around. Otherwise, without vsync, the canvas is the window
+// surface itself, so presenting converts straight into what SDL shows; with
+// vsync a renderer shows the canvas as a texture.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
-#include "kelvo/platform/borrowed_pixels_dc.h"
-#include "kelvo/platform/display.h"
-#include "kelvo/platform/window.h"
+#include "hosts/sdl2/picture_placement.h"
+#include "kelvo/kelvo_host.h"
 
 namespace kelvo::sdl {
 
@@ -22,55 +25,100 @@ struct ScreenPixels {
   int pitch;
 };
 
-class SdlWindow : public platform::Window {
+class SdlWindow {
  public:
   // Check Valid() after making one.
   SdlWindow(const char* title, int width, int height, std::uint32_t options);
-  ~SdlWindow() override;
+  ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  bool Valid() const { return window_ != nullptr && canvas_.dc != nullptr; }
+  bool Valid() const { return handle_ != nullptr && canvas_ != nullptr; }
   SDL_Window* Sdl() const { return window_; }
+  KELVOWINDOW Handle() const { return handle_; }
+  std::uint32_t Options() const { return options_; }
 
-  // Follows the client size: a handle taken before a resize is stale.
-  KELVODC CanvasDC() override;
-  void ClientSize(int* width, int* height) const override;
-  bool IsVisible() const override;
-  void Show(bool visible) override;
-  void Invalidate() override { invalid_ = true; }
-  void Validate() override { invalid_ = false; }
-  void Update() override;
-  void ConfineCursor(const KELVORECT* rect) override;
-
+  // Follows the picture's size: a handle taken before a resize is stale.
+  KELVODC CanvasDC();
+  // The SDL window's client area.
+  void ClientSize(int* width, int* height) const;
+  // The picture's size, as the library sees the client area.
+  void PictureSize(int* width, int* height) const;
   bool IsInvalid() const { return invalid_; }
+
+  // A picture of width x height shown at a multiple (0 x 0: none); with
+  // `stretch`, filling the area at its aspect ratio.
+  bool SetLogicalSize(int width, int height, bool stretch);
+  // Full screen in a mode of that size: whole multiples, over the logical size.
+  void EnterFullScreen(int width, int height);
+  void LeaveFullScreen();
+  // A client-area position in the picture's pixels.
+  void ToPicture(int x, int y, int* pictureX, int* pictureY) const;
+  // Keeps the mouse over the part of the client area that shows the
+  // rectangle of the picture, or lets it go with null.
+  void ConfineCursor(const KELVORECT* rect);
+
   // Shows the canvas.
   bool ShowCanvas();
-  // Where a picture of exactly the client size can be written to be shown
-  // by ShowWritten; pixels null when the window has no such place.
+  // Where a picture of width x height can be written straight into the
+  // window surface (placed 1:1, the bars black) to be shown by ShowWritten;
+  // pixels null when the window has no such place.
   ScreenPixels WritablePixels(int width, int height);
   bool ShowWritten();
-  // Shows 0x00RRGGBB pixels of the given size on the whole client area.
-  bool ShowPixels(const std::uint32_t* pixels, int width, int height, int pitch);
+  // Shows 0x00RRGGBB pixels of the picture's size, placed in the client area.
+  bool ShowPicture(const std::uint32_t* pixels, int width, int height, int pitch);
   // The top-left width x height pixels of what was shown last; false, with
   // SDL's error set, when the window shows fewer.
   bool ReadPixels(std::uint32_t* pixels, int width, int height, int pitch);
 
+  // The operations of the public window record.
+  static const KELVOHOSTWINDOW kRecord;
+  // The record's invalidate and validate.
+  void MarkInvalid(bool invalid) { invalid_ = invalid; }
+
  private:
+  struct Picture {
+    int width = 0;  // 0: the client area's own size
+    int height = 0;
+    bool stretch = false;
+  };
+
+  const Picture& Shown() const { return fullScreen_.width != 0 ? fullScreen_ : logical_; }
+  Placement PlaceShown() const;
   // The window surface when it holds 0x00RRGGBB pixels, else null.
   SDL_Surface* DirectSurface();
-  // Makes the canvas fit the client area (and the window surface); false when memory is short.
+  // Makes the canvas fit the picture (and the window surface); false when memory is short.
   bool FitCanvas();
   void DropCanvas();
+  bool ShowOnRenderer(const std::uint32_t* pixels, int width, int height, int pitch);
+  bool ShowOnSurface(const std::uint32_t* pixels, int width, int height, int pitch);
+  // Clears the render target and draws the texture placed.
+  bool DrawTexture();
 
   SDL_Window* window_ = nullptr;
+  std::uint32_t options_ = 0;
+  KELVOWINDOW handle_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // null: the window surface is shown
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
-  platform::BorrowedPixelsDC canvas_{nullptr, nullptr};
-  KELVOBITMAP ownBitmap_ = nullptr;  // the canvas's pixels with a renderer
-  platform::BitmapPixels canvasPixels_{};  // what the canvas was made over
+  KELVODC canvas_ = nullptr;
+  std::vector<std::uint32_t> ownPixels_;  // the canvas when it is not the window surface
+  int ownWidth_ = 0;
+  int ownHeight_ = 0;
+  ScreenPixels canvasPixels_{};  // what the canvas was made over
+  // The window surface and place whose bars were last blackened.
+  struct BarsKept {
+    SDL_Surface* surface = nullptr;
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const BarsKept&, const BarsKept&) = default;
+  };
+  BarsKept barsKept_;
+  Picture logical_;
+  Picture fullScreen_;
   bool invalid_ = false;
 };
 

@@ -87,8 +87,8 @@ bool PatDrawOnDevice(KELVO* ctx, const PATDRAW& request) {
                        static_cast<std::int32_t>((t - top) * 256 / sy),
                        static_cast<std::int32_t>((r - left) * 256 / sx),
                        static_cast<std::int32_t>((b - top) * 256 / sy)};
-  return surface::WaitingCopy(ctx->ddSurface, to, source, from, platform::DisplayCopy::SourceKey) ==
-         DisplayResult::Ok;
+  return surface::WaitingCopy(ctx->ddSurface, to, source, from, KELVO_DISPLAY_COPY_SOURCE_KEY) ==
+         KELVO_DISPLAY_OK;
 }
 
 bool PatSpanOnDevice(KELVO* ctx, std::int32_t x, std::int32_t y, std::uint32_t pattern,
@@ -115,7 +115,7 @@ bool PatSpanOnDevice(KELVO* ctx, std::int32_t x, std::int32_t y, std::uint32_t p
 bool FillOnDevice(KELVO* ctx, const KELVORECT& rect, std::uint8_t index) {
   const auto* ops = surface::DisplayOps();
   if (ctx->ddSurface == nullptr || ops == nullptr) return false;
-  return ops->fill(ctx->ddSurface, &rect, KelvoPixelValue(ctx, index)) == DisplayResult::Ok;
+  return ops->fill(ctx->ddSurface, &rect, KelvoPixelValue(ctx, index)) == KELVO_DISPLAY_OK;
 }
 
 }  // namespace kelvo::draw

@@ -26,6 +26,11 @@
 extern "C" {
 #endif
 
+/* Every name declared here is exported from the shared library, and only these. */
+#if defined(__GNUC__)
+#pragma GCC visibility push(default)
+#endif
+
 /* ---- Handles ------------------------------------------------------------
  * Every handle is a pointer to an object the platform layer owns; a
  * program never looks inside one. Null is never a valid object.
@@ -319,6 +324,10 @@ int32_t KelvoCloseClipboard(void);
  *   desktop, or memory is short.
  */
 int32_t KelvoGetClipboardDIB(void *buffer, int32_t size);
+
+#if defined(__GNUC__)
+#pragma GCC visibility pop
+#endif
 
 #ifdef __cplusplus
 }

@@ -71,7 +71,7 @@ void CopyPixels(Surface& destination, const Box& to, const Box& area, const Surf
                 const std::uint8_t* sourcePixels, const Box& from, DisplayCopy how) {
   const Box clipped = to.Intersect(area);
   if (clipped.Empty()) return;
-  const bool keyed = how == DisplayCopy::SourceKey && source.colourKey.has_value();
+  const bool keyed = how == KELVO_DISPLAY_COPY_SOURCE_KEY && source.colourKey.has_value();
   CopyNearestPixels({destination.pixels.data(), destination.pitch}, {sourcePixels, source.pitch},
                     destination.bitsPerPixel / 8, {to.left, to.top, to.right, to.bottom},
                     {clipped.left, clipped.top, clipped.right, clipped.bottom},
@@ -81,12 +81,12 @@ void CopyPixels(Surface& destination, const Box& to, const Box& area, const Surf
 
 // Checks what every copy needs; Ok means the copy may go ahead.
 DisplayResult Admit(const Surface* destination, const Surface* source, const Box& from) {
-  if (!destination || !source) return DisplayResult::Failed;
-  if (destination->lost || source->lost) return DisplayResult::SurfaceLost;
-  if (destination->Busy() || source->Busy()) return DisplayResult::Failed;
-  if (destination->bitsPerPixel != source->bitsPerPixel) return DisplayResult::Failed;
-  if (from.Empty() || !from.Inside(Whole(*source))) return DisplayResult::Failed;
-  return DisplayResult::Ok;
+  if (!destination || !source) return KELVO_DISPLAY_FAILED;
+  if (destination->lost || source->lost) return KELVO_DISPLAY_SURFACE_LOST;
+  if (destination->Busy() || source->Busy()) return KELVO_DISPLAY_FAILED;
+  if (destination->bitsPerPixel != source->bitsPerPixel) return KELVO_DISPLAY_FAILED;
+  if (from.Empty() || !from.Inside(Whole(*source))) return KELVO_DISPLAY_FAILED;
+  return KELVO_DISPLAY_OK;
 }
 
 struct CopyParties {
@@ -110,15 +110,15 @@ DisplayResult CopyChecked(Surface& destination, const Box& to, const Box& area,
                           const Surface& source, const Box& from, DisplayCopy how) {
   if (&destination != &source) {
     CopyPixels(destination, to, area, source, source.pixels.data(), from, how);
-    return DisplayResult::Ok;
+    return KELVO_DISPLAY_OK;
   }
   try {
     const std::vector<std::uint8_t> snapshot = source.pixels;
     CopyPixels(destination, to, area, source, snapshot.data(), from, how);
   } catch (const std::bad_alloc&) {
-    return DisplayResult::Failed;
+    return KELVO_DISPLAY_FAILED;
   }
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 }  // namespace
@@ -127,9 +127,9 @@ DisplayResult Fill(KELVODISPLAYSURFACE handle, const KELVORECT* rect, std::uint3
   Call call(DisplayCall::Fill);
   if (call.injected) return *call.injected;
   Surface* surface = Find(call.state.surfaces, handle);
-  if (!surface) return DisplayResult::Failed;
-  if (surface->lost) return DisplayResult::SurfaceLost;
-  if (surface->Busy()) return DisplayResult::Failed;
+  if (!surface) return KELVO_DISPLAY_FAILED;
+  if (surface->lost) return KELVO_DISPLAY_SURFACE_LOST;
+  if (surface->Busy()) return KELVO_DISPLAY_FAILED;
   const int bytes = surface->bitsPerPixel / 8;
   const Box box = BoxOr(rect, *surface).Intersect(DrawableArea(*surface));
   if (!box.Empty()) {
@@ -142,7 +142,7 @@ DisplayResult Fill(KELVODISPLAYSURFACE handle, const KELVORECT* rect, std::uint3
     }
   }
   ++call.state.counters.fills;
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult Copy(KELVODISPLAYSURFACE destinationHandle, const KELVORECT* to,
@@ -150,15 +150,15 @@ DisplayResult Copy(KELVODISPLAYSURFACE destinationHandle, const KELVORECT* to,
   Call call(DisplayCall::Copy);
   if (call.injected) return *call.injected;
   const CopyParties parties = PartiesOf(call.state, destinationHandle, sourceHandle, from);
-  if (parties.admitted != DisplayResult::Ok) return parties.admitted;
+  if (parties.admitted != KELVO_DISPLAY_OK) return parties.admitted;
   Surface* destination = parties.destination;
   Surface* source = parties.source;
   const Box fromBox = parties.from;
   const Box toBox = BoxOr(to, *destination);
-  if (toBox.Empty()) return DisplayResult::Failed;
+  if (toBox.Empty()) return KELVO_DISPLAY_FAILED;
   const DisplayResult result =
       CopyChecked(*destination, toBox, DrawableArea(*destination), *source, fromBox, how);
-  if (result == DisplayResult::Ok) ++call.state.counters.copies;
+  if (result == KELVO_DISPLAY_OK) ++call.state.counters.copies;
   return result;
 }
 
@@ -168,14 +168,14 @@ DisplayResult CopyFast(KELVODISPLAYSURFACE destinationHandle, int x, int y,
   Call call(DisplayCall::CopyFast);
   if (call.injected) return *call.injected;
   const CopyParties parties = PartiesOf(call.state, destinationHandle, sourceHandle, from);
-  if (parties.admitted != DisplayResult::Ok) return parties.admitted;
+  if (parties.admitted != KELVO_DISPLAY_OK) return parties.admitted;
   Surface* destination = parties.destination;
   Surface* source = parties.source;
   const Box fromBox = parties.from;
   const Box toBox{x, y, x + fromBox.Width(), y + fromBox.Height()};
-  if (!toBox.Inside(Whole(*destination))) return DisplayResult::Failed;
+  if (!toBox.Inside(Whole(*destination))) return KELVO_DISPLAY_FAILED;
   const DisplayResult result = CopyChecked(*destination, toBox, toBox, *source, fromBox, how);
-  if (result == DisplayResult::Ok) ++call.state.counters.fastCopies;
+  if (result == KELVO_DISPLAY_OK) ++call.state.counters.fastCopies;
   return result;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 void LoseVideoMemory(State& state) {
   state.surfaces.ForEach([](Surface& surface) {
-    if (surface.memory == DisplayMemory::Video) Lose(surface);
+    if (surface.memory == KELVO_DISPLAY_VIDEO_MEMORY) Lose(surface);
   });
 }
 
@@ -34,39 +34,39 @@ DisplayResult SetExclusive(KELVODISPLAYDEVICE handle, KELVOWINDOW window) {
   if (call.injected) return *call.injected;
   State& state = call.state;
   Device* device = Find(state.devices, handle);
-  if (!device) return DisplayResult::Failed;
-  if (state.exclusiveDevice && state.exclusiveDevice != device) return DisplayResult::Failed;
+  if (!device) return KELVO_DISPLAY_FAILED;
+  if (state.exclusiveDevice && state.exclusiveDevice != device) return KELVO_DISPLAY_FAILED;
   if (!window && state.exclusiveDevice == device) RestoreModeOf(state);
   state.exclusiveDevice = window ? device : nullptr;
   state.exclusiveWindow = window;
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult ListModes(KELVODISPLAYDEVICE handle,
-                        void (*report)(void* context, const DisplayMode& mode), void* context) {
+                        void (*report)(void* context, const DisplayMode* mode), void* context) {
   Call call(DisplayCall::ListModes);
   if (call.injected) return *call.injected;
   State& state = call.state;
-  if (!Find(state.devices, handle) || !report) return DisplayResult::Failed;
-  for (const DisplayMode& mode : state.modes) report(context, mode);
-  return DisplayResult::Ok;
+  if (!Find(state.devices, handle) || !report) return KELVO_DISPLAY_FAILED;
+  for (const DisplayMode& mode : state.modes) report(context, &mode);
+  return KELVO_DISPLAY_OK;
 }
 
 bool Listed(const State& state, const DisplayMode& wanted) {
   return std::find(state.modes.begin(), state.modes.end(), wanted) != state.modes.end();
 }
 
-DisplayResult SetMode(KELVODISPLAYDEVICE handle, const DisplayMode& mode) {
+DisplayResult SetMode(KELVODISPLAYDEVICE handle, const DisplayMode* mode) {
   Call call(DisplayCall::SetMode);
   if (call.injected) return *call.injected;
   State& state = call.state;
   Device* device = Find(state.devices, handle);
-  if (!device || state.exclusiveDevice != device || !Listed(state, mode)) {
-    return DisplayResult::Failed;
+  if (!device || state.exclusiveDevice != device || mode == nullptr || !Listed(state, *mode)) {
+    return KELVO_DISPLAY_FAILED;
   }
-  state.mode = mode;
+  state.mode = *mode;
   LoseVideoMemory(state);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 
@@ -74,9 +74,9 @@ DisplayResult RestoreMode(KELVODISPLAYDEVICE handle) {
   Call call(DisplayCall::RestoreMode);
   if (call.injected) return *call.injected;
   State& state = call.state;
-  if (!Find(state.devices, handle)) return DisplayResult::Failed;
+  if (!Find(state.devices, handle)) return KELVO_DISPLAY_FAILED;
   RestoreModeOf(state);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 // Pixels live in memory: the page the desktop draws on is whichever the
@@ -85,7 +85,7 @@ DisplayResult FlipToDesktop(KELVODISPLAYDEVICE handle) {
   Call call(DisplayCall::FlipToDesktop);
   if (call.injected) return *call.injected;
   State& state = call.state;
-  return Find(state.devices, handle) ? DisplayResult::Ok : DisplayResult::Failed;
+  return Find(state.devices, handle) ? KELVO_DISPLAY_OK : KELVO_DISPLAY_FAILED;
 }
 
 template <class Object>
@@ -104,7 +104,7 @@ DisplayResult ReleaseDevice(KELVODISPLAYDEVICE handle) {
   if (call.injected) return *call.injected;
   State& state = call.state;
   Device* device = Find(state.devices, handle);
-  if (!device) return DisplayResult::Failed;
+  if (!device) return KELVO_DISPLAY_FAILED;
   try {
     std::vector<Surface*> surfaces = MadeBy(state.surfaces, device);
     std::vector<Surface*> backBuffers;
@@ -119,7 +119,7 @@ DisplayResult ReleaseDevice(KELVODISPLAYDEVICE handle) {
     for (Palette* palette : MadeBy(state.palettes, device)) state.palettes.Remove(palette);
     for (Clipper* clipper : MadeBy(state.clippers, device)) state.clippers.Remove(clipper);
   } catch (const std::bad_alloc&) {
-    return DisplayResult::Failed;
+    return KELVO_DISPLAY_FAILED;
   }
   if (state.exclusiveDevice == device) {
     RestoreModeOf(state);
@@ -127,7 +127,7 @@ DisplayResult ReleaseDevice(KELVODISPLAYDEVICE handle) {
     state.exclusiveWindow = nullptr;
   }
   state.devices.Remove(device);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 // A zeroed surface in the screen's current format, rows padded to 4 bytes.
@@ -160,32 +160,32 @@ std::size_t SurfaceBytes(const DisplayMode& mode, int count) {
   return pitch * static_cast<std::size_t>(mode.height) * count;
 }
 
-DisplayResult CreatePrimary(KELVODISPLAYDEVICE handle, bool flipping,
+DisplayResult CreatePrimary(KELVODISPLAYDEVICE handle, std::int32_t flipping,
                             KELVODISPLAYSURFACE* primary) {
   Call call(DisplayCall::CreatePrimary);
   if (call.injected) return *call.injected;
   State& state = call.state;
   Device* device = Find(state.devices, handle);
-  if (!device || !primary) return DisplayResult::Failed;
+  if (!device || !primary) return KELVO_DISPLAY_FAILED;
   bool taken = false;
   state.surfaces.ForEach([&](Surface& surface) { taken = taken || surface.primary; });
-  if (taken) return DisplayResult::Failed;
+  if (taken) return KELVO_DISPLAY_FAILED;
   const DisplayMode mode = ScreenMode(state, *device);
   if (!FitsInVideoMemory(state, SurfaceBytes(mode, flipping ? 2 : 1))) {
-    return DisplayResult::OutOfVideoMemory;
+    return KELVO_DISPLAY_OUT_OF_VIDEO_MEMORY;
   }
-  Surface* made = MakeSurface(state, *device, mode.width, mode.height, DisplayMemory::Video);
-  if (!made) return DisplayResult::Failed;
+  Surface* made = MakeSurface(state, *device, mode.width, mode.height, KELVO_DISPLAY_VIDEO_MEMORY);
+  if (!made) return KELVO_DISPLAY_FAILED;
   made->primary = true;
   if (flipping) {
-    made->backBuffer = MakeSurface(state, *device, mode.width, mode.height, DisplayMemory::Video);
+    made->backBuffer = MakeSurface(state, *device, mode.width, mode.height, KELVO_DISPLAY_VIDEO_MEMORY);
     if (!made->backBuffer) {
       Free(state, made);
-      return DisplayResult::Failed;
+      return KELVO_DISPLAY_FAILED;
     }
   }
   *primary = HandleOf<KELVODISPLAYSURFACE>(made);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult AttachedBackBuffer(KELVODISPLAYSURFACE handle, KELVODISPLAYSURFACE* back) {
@@ -193,9 +193,9 @@ DisplayResult AttachedBackBuffer(KELVODISPLAYSURFACE handle, KELVODISPLAYSURFACE
   if (call.injected) return *call.injected;
   State& state = call.state;
   Surface* primary = Find(state.surfaces, handle);
-  if (!primary || !primary->backBuffer || !back) return DisplayResult::Failed;
+  if (!primary || !primary->backBuffer || !back) return KELVO_DISPLAY_FAILED;
   *back = HandleOf<KELVODISPLAYSURFACE>(primary->backBuffer);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult CreateSurface(KELVODISPLAYDEVICE handle, int width, int height, DisplayMemory memory,
@@ -204,15 +204,15 @@ DisplayResult CreateSurface(KELVODISPLAYDEVICE handle, int width, int height, Di
   if (call.injected) return *call.injected;
   State& state = call.state;
   Device* device = Find(state.devices, handle);
-  if (!device || !surface) return DisplayResult::Failed;
-  if (memory == DisplayMemory::Video && width > 0 && height > 0) {
+  if (!device || !surface) return KELVO_DISPLAY_FAILED;
+  if (memory == KELVO_DISPLAY_VIDEO_MEMORY && width > 0 && height > 0) {
     const DisplayMode size{width, height, ScreenMode(state, *device).bitsPerPixel};
-    if (!FitsInVideoMemory(state, SurfaceBytes(size, 1))) return DisplayResult::OutOfVideoMemory;
+    if (!FitsInVideoMemory(state, SurfaceBytes(size, 1))) return KELVO_DISPLAY_OUT_OF_VIDEO_MEMORY;
   }
   Surface* made = MakeSurface(state, *device, width, height, memory);
-  if (!made) return DisplayResult::Failed;
+  if (!made) return KELVO_DISPLAY_FAILED;
   *surface = HandleOf<KELVODISPLAYSURFACE>(made);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 bool IsBackBuffer(State& state, const Surface* wanted) {
@@ -226,9 +226,9 @@ DisplayResult ReleaseSurface(KELVODISPLAYSURFACE handle) {
   if (call.injected) return *call.injected;
   State& state = call.state;
   Surface* surface = Find(state.surfaces, handle);
-  if (!surface || IsBackBuffer(state, surface)) return DisplayResult::Failed;
+  if (!surface || IsBackBuffer(state, surface)) return KELVO_DISPLAY_FAILED;
   Free(state, surface);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult PixelFormat(KELVODISPLAYSURFACE handle, DisplayPixelFormat* format) {
@@ -236,7 +236,7 @@ DisplayResult PixelFormat(KELVODISPLAYSURFACE handle, DisplayPixelFormat* format
   if (call.injected) return *call.injected;
   State& state = call.state;
   Surface* surface = Find(state.surfaces, handle);
-  if (!surface || !format) return DisplayResult::Failed;
+  if (!surface || !format) return KELVO_DISPLAY_FAILED;
   switch (surface->bitsPerPixel) {
     case 16:
       *format = {16, 0x7C00, 0x03E0, 0x001F};
@@ -248,7 +248,7 @@ DisplayResult PixelFormat(KELVODISPLAYSURFACE handle, DisplayPixelFormat* format
       *format = {surface->bitsPerPixel, 0, 0, 0};
       break;
   }
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult CreatePalette(KELVODISPLAYDEVICE handle, const KELVOPALETTEENTRY* entries,
@@ -257,15 +257,15 @@ DisplayResult CreatePalette(KELVODISPLAYDEVICE handle, const KELVOPALETTEENTRY* 
   if (call.injected) return *call.injected;
   State& state = call.state;
   Device* device = Find(state.devices, handle);
-  if (!device || !entries || !palette) return DisplayResult::Failed;
+  if (!device || !entries || !palette) return KELVO_DISPLAY_FAILED;
   auto made = std::unique_ptr<Palette>(new (std::nothrow) Palette);
-  if (!made) return DisplayResult::Failed;
+  if (!made) return KELVO_DISPLAY_FAILED;
   made->device = device;
   std::copy_n(entries, 256, made->entries.begin());
   Palette* added = state.palettes.Add(std::move(made));
-  if (!added) return DisplayResult::Failed;
+  if (!added) return KELVO_DISPLAY_FAILED;
   *palette = HandleOf<KELVODISPLAYPALETTE>(added);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 bool ValidRange(int first, int count, const void* entries) {
@@ -278,9 +278,9 @@ DisplayResult SetPaletteEntries(KELVODISPLAYPALETTE handle, int first, int count
   if (call.injected) return *call.injected;
   State& state = call.state;
   Palette* palette = Find(state.palettes, handle);
-  if (!palette || !ValidRange(first, count, entries)) return DisplayResult::Failed;
+  if (!palette || !ValidRange(first, count, entries)) return KELVO_DISPLAY_FAILED;
   std::copy_n(entries, count, palette->entries.begin() + first);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult PaletteEntries(KELVODISPLAYPALETTE handle, int first, int count,
@@ -289,9 +289,9 @@ DisplayResult PaletteEntries(KELVODISPLAYPALETTE handle, int first, int count,
   if (call.injected) return *call.injected;
   State& state = call.state;
   Palette* palette = Find(state.palettes, handle);
-  if (!palette || !ValidRange(first, count, entries)) return DisplayResult::Failed;
+  if (!palette || !ValidRange(first, count, entries)) return KELVO_DISPLAY_FAILED;
   std::copy_n(palette->entries.begin() + first, count, entries);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult ReleasePalette(KELVODISPLAYPALETTE handle) {
@@ -299,9 +299,9 @@ DisplayResult ReleasePalette(KELVODISPLAYPALETTE handle) {
   if (call.injected) return *call.injected;
   State& state = call.state;
   Palette* palette = Find(state.palettes, handle);
-  if (!palette) return DisplayResult::Failed;
+  if (!palette) return KELVO_DISPLAY_FAILED;
   Drop(state, palette);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult SetPalette(KELVODISPLAYSURFACE handle, KELVODISPLAYPALETTE paletteHandle) {
@@ -310,12 +310,12 @@ DisplayResult SetPalette(KELVODISPLAYSURFACE handle, KELVODISPLAYPALETTE palette
   State& state = call.state;
   Surface* primary = Find(state.surfaces, handle);
   Palette* palette = Find(state.palettes, paletteHandle);
-  if (!primary || !primary->primary || primary->bitsPerPixel != 8) return DisplayResult::Failed;
-  if (paletteHandle && !palette) return DisplayResult::Failed;
+  if (!primary || !primary->primary || primary->bitsPerPixel != 8) return KELVO_DISPLAY_FAILED;
+  if (paletteHandle && !palette) return KELVO_DISPLAY_FAILED;
   if (palette) ++palette->references;
   Drop(state, primary->palette);
   primary->palette = palette;
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult CreateClipper(KELVODISPLAYDEVICE handle, KELVOWINDOW window,
@@ -324,15 +324,15 @@ DisplayResult CreateClipper(KELVODISPLAYDEVICE handle, KELVOWINDOW window,
   if (call.injected) return *call.injected;
   State& state = call.state;
   Device* device = Find(state.devices, handle);
-  if (!device || !window || !clipper) return DisplayResult::Failed;
+  if (!device || !window || !clipper) return KELVO_DISPLAY_FAILED;
   auto made = std::unique_ptr<Clipper>(new (std::nothrow) Clipper);
-  if (!made) return DisplayResult::Failed;
+  if (!made) return KELVO_DISPLAY_FAILED;
   made->device = device;
   made->window = window;
   Clipper* added = state.clippers.Add(std::move(made));
-  if (!added) return DisplayResult::Failed;
+  if (!added) return KELVO_DISPLAY_FAILED;
   *clipper = HandleOf<KELVODISPLAYCLIPPER>(added);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult SetClipper(KELVODISPLAYSURFACE handle, KELVODISPLAYCLIPPER clipperHandle) {
@@ -341,12 +341,12 @@ DisplayResult SetClipper(KELVODISPLAYSURFACE handle, KELVODISPLAYCLIPPER clipper
   State& state = call.state;
   Surface* primary = Find(state.surfaces, handle);
   Clipper* clipper = Find(state.clippers, clipperHandle);
-  if (!primary || !primary->primary) return DisplayResult::Failed;
-  if (clipperHandle && !clipper) return DisplayResult::Failed;
+  if (!primary || !primary->primary) return KELVO_DISPLAY_FAILED;
+  if (clipperHandle && !clipper) return KELVO_DISPLAY_FAILED;
   if (clipper) ++clipper->references;
   Drop(state, primary->clipper);
   primary->clipper = clipper;
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult ReleaseClipper(KELVODISPLAYCLIPPER handle) {
@@ -354,9 +354,9 @@ DisplayResult ReleaseClipper(KELVODISPLAYCLIPPER handle) {
   if (call.injected) return *call.injected;
   State& state = call.state;
   Clipper* clipper = Find(state.clippers, handle);
-  if (!clipper) return DisplayResult::Failed;
+  if (!clipper) return KELVO_DISPLAY_FAILED;
   Drop(state, clipper);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 // Named fields: a table that drifts from the declared order does not build.
@@ -401,15 +401,15 @@ DisplayResult CreateMemoryDisplayDevice(KELVODISPLAYDEVICE* device) {
   Call call(DisplayCall::CreateDevice);
   if (call.injected) return *call.injected;
   State& state = call.state;
-  if (!device) return DisplayResult::Failed;
+  if (!device) return KELVO_DISPLAY_FAILED;
   auto made = std::unique_ptr<Device>(new (std::nothrow) Device);
-  if (!made) return DisplayResult::Failed;
+  if (!made) return KELVO_DISPLAY_FAILED;
   made->operations = &kOperations;
   made->desktop = {1024, 768, ScreenBitsPerPixel()};
   Device* added = state.devices.Add(std::move(made));
-  if (!added) return DisplayResult::Failed;
+  if (!added) return KELVO_DISPLAY_FAILED;
   *device = added;
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 void RegisterMemoryDisplayDevice() {

@@ -60,9 +60,9 @@ enum class DisplayCall {
 
 // The n-th call of that kind from now (1 = the next) answers `result` and
 // does nothing else; n <= 0 cancels.
-void FailDisplayCall(DisplayCall call, int nth, DisplayResult result = DisplayResult::Failed);
+void FailDisplayCall(DisplayCall call, int nth, DisplayResult result = KELVO_DISPLAY_FAILED);
 // Every call of that kind answers `result` until the hooks are reset.
-void FailDisplayCallAlways(DisplayCall call, DisplayResult result = DisplayResult::Failed);
+void FailDisplayCallAlways(DisplayCall call, DisplayResult result = KELVO_DISPLAY_FAILED);
 
 // The modes the screen offers from now on; listed in this order.
 void SetDisplayModes(std::span<const DisplayMode> modes);

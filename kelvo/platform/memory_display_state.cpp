@@ -51,7 +51,7 @@ DisplayMode ScreenMode(const State& state, const Device& device) {
 std::size_t VideoBytes(State& state) {
   std::size_t bytes = 0;
   state.surfaces.ForEach([&](Surface& surface) {
-    if (surface.memory == DisplayMemory::Video) bytes += surface.pixels.size();
+    if (surface.memory == KELVO_DISPLAY_VIDEO_MEMORY) bytes += surface.pixels.size();
   });
   return bytes;
 }
@@ -126,7 +126,7 @@ void LoseVideoMemorySurfaces() {
   State& state = TheState();
   std::lock_guard guard(state.lock);
   state.surfaces.ForEach([](memory_display::Surface& surface) {
-    if (surface.memory == DisplayMemory::Video) memory_display::Lose(surface);
+    if (surface.memory == KELVO_DISPLAY_VIDEO_MEMORY) memory_display::Lose(surface);
   });
 }
 

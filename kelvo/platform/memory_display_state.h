@@ -41,7 +41,7 @@ struct Surface {
   int bitsPerPixel = 0;
   std::ptrdiff_t pitch = 0;
   std::vector<std::uint8_t> pixels;
-  DisplayMemory memory = DisplayMemory::System;
+  DisplayMemory memory = KELVO_DISPLAY_SYSTEM_MEMORY;
   bool primary = false;
   Surface* backBuffer = nullptr;  // of a flipping primary; owned by it
   bool lost = false;
@@ -57,7 +57,7 @@ struct Surface {
 struct Fault {
   int countdown = 0;
   bool always = false;
-  DisplayResult result = DisplayResult::Failed;
+  DisplayResult result = KELVO_DISPLAY_FAILED;
 };
 
 struct State {

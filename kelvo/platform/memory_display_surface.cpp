@@ -28,44 +28,44 @@ DisplayResult Lock(KELVODISPLAYSURFACE handle, DisplayLockedPixels* locked) {
   Call call(DisplayCall::Lock);
   if (call.injected) return *call.injected;
   Surface* surface = Find(call.state.surfaces, handle);
-  if (!surface || !locked) return DisplayResult::Failed;
-  if (surface->lost) return DisplayResult::SurfaceLost;
-  if (surface->Busy()) return DisplayResult::Failed;
+  if (!surface || !locked) return KELVO_DISPLAY_FAILED;
+  if (surface->lost) return KELVO_DISPLAY_SURFACE_LOST;
+  if (surface->Busy()) return KELVO_DISPLAY_FAILED;
   surface->locked = true;
   *locked = {surface->pixels.data(), surface->pitch, surface->width, surface->height,
              surface->bitsPerPixel};
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult Unlock(KELVODISPLAYSURFACE handle) {
   Call call(DisplayCall::Unlock);
   if (call.injected) return *call.injected;
   Surface* surface = Find(call.state.surfaces, handle);
-  if (!surface || !surface->locked) return DisplayResult::Failed;
+  if (!surface || !surface->locked) return KELVO_DISPLAY_FAILED;
   surface->locked = false;
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult SetColourKey(KELVODISPLAYSURFACE handle, std::uint32_t key) {
   Call call(DisplayCall::SetColourKey);
   if (call.injected) return *call.injected;
   Surface* surface = Find(call.state.surfaces, handle);
-  if (!surface) return DisplayResult::Failed;
+  if (!surface) return KELVO_DISPLAY_FAILED;
   surface->colourKey = key & PixelMask(surface->bitsPerPixel);
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult Flip(KELVODISPLAYSURFACE handle) {
   Call call(DisplayCall::Flip);
   if (call.injected) return *call.injected;
   Surface* primary = Find(call.state.surfaces, handle);
-  if (!primary || !primary->primary || !primary->backBuffer) return DisplayResult::Failed;
+  if (!primary || !primary->primary || !primary->backBuffer) return KELVO_DISPLAY_FAILED;
   Surface& back = *primary->backBuffer;
-  if (primary->lost || back.lost) return DisplayResult::SurfaceLost;
-  if (primary->Busy() || back.Busy()) return DisplayResult::Failed;
+  if (primary->lost || back.lost) return KELVO_DISPLAY_SURFACE_LOST;
+  if (primary->Busy() || back.Busy()) return KELVO_DISPLAY_FAILED;
   std::swap(primary->pixels, back.pixels);
   ++call.state.counters.flips;
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 // Copies finish before they return here, so only a failure hook makes one
@@ -74,8 +74,8 @@ DisplayResult CopyStatus(KELVODISPLAYSURFACE handle) {
   Call call(DisplayCall::CopyStatus);
   if (call.injected) return *call.injected;
   Surface* surface = Find(call.state.surfaces, handle);
-  if (!surface) return DisplayResult::Failed;
-  return surface->lost ? DisplayResult::SurfaceLost : DisplayResult::Ok;
+  if (!surface) return KELVO_DISPLAY_FAILED;
+  return surface->lost ? KELVO_DISPLAY_SURFACE_LOST : KELVO_DISPLAY_OK;
 }
 
 // The memory comes back; what it held does not.
@@ -83,19 +83,19 @@ DisplayResult Restore(KELVODISPLAYSURFACE handle) {
   Call call(DisplayCall::Restore);
   if (call.injected) return *call.injected;
   Surface* surface = Find(call.state.surfaces, handle);
-  if (!surface) return DisplayResult::Failed;
+  if (!surface) return KELVO_DISPLAY_FAILED;
   surface->lost = false;
   if (surface->backBuffer) surface->backBuffer->lost = false;
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult GetDC(KELVODISPLAYSURFACE handle, KELVODC* dc) {
   Call call(DisplayCall::GetDC);
   if (call.injected) return *call.injected;
   Surface* surface = Find(call.state.surfaces, handle);
-  if (!surface || !dc) return DisplayResult::Failed;
-  if (surface->lost) return DisplayResult::SurfaceLost;
-  if (surface->Busy()) return DisplayResult::Failed;
+  if (!surface || !dc) return KELVO_DISPLAY_FAILED;
+  if (surface->lost) return KELVO_DISPLAY_SURFACE_LOST;
+  if (surface->Busy()) return KELVO_DISPLAY_FAILED;
   std::array<KELVOCOLOR, 256> colours{};
   const Palette* palette =
       surface->bitsPerPixel == 8 ? ShownPalette(call.state, *surface) : nullptr;
@@ -109,20 +109,20 @@ DisplayResult GetDC(KELVODISPLAYSURFACE handle, KELVODC* dc) {
                             surface->bitsPerPixel, surface->pixels.data(),
                             surface->pitch,        palette ? colours.data() : nullptr};
   const BorrowedPixelsDC borrowed = CreateBorrowedPixelsDC(pixels);
-  if (!borrowed.dc) return DisplayResult::Failed;
+  if (!borrowed.dc) return KELVO_DISPLAY_FAILED;
   surface->dc = borrowed;
   *dc = borrowed.dc;
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 DisplayResult ReleaseDC(KELVODISPLAYSURFACE handle, KELVODC dc) {
   Call call(DisplayCall::ReleaseDC);
   if (call.injected) return *call.injected;
   Surface* surface = Find(call.state.surfaces, handle);
-  if (!surface || !dc || surface->dc.dc != dc) return DisplayResult::Failed;
+  if (!surface || !dc || surface->dc.dc != dc) return KELVO_DISPLAY_FAILED;
   DeleteBorrowedPixelsDC(surface->dc);
   surface->dc = {nullptr, nullptr};
-  return DisplayResult::Ok;
+  return KELVO_DISPLAY_OK;
 }
 
 }  // namespace kelvo::platform::memory_display

@@ -23,7 +23,7 @@ namespace {
 // surface through the surface's device context.
 bool CopyThroughSurfaceDC(KELVO* ctx, bool toSurface) {
   KELVODC surfaceDC = nullptr;
-  if (ctx->dibDC == nullptr || WaitingGetDC(ctx->ddSurface, &surfaceDC) != DisplayResult::Ok) {
+  if (ctx->dibDC == nullptr || WaitingGetDC(ctx->ddSurface, &surfaceDC) != KELVO_DISPLAY_OK) {
     return false;
   }
   if (toSurface) {
@@ -31,7 +31,7 @@ bool CopyThroughSurfaceDC(KELVO* ctx, bool toSurface) {
   } else {
     platform::BitBlt(ctx->dibDC, 0, 0, ctx->width, ctx->height, surfaceDC, 0, 0);
   }
-  return DisplayOps()->releaseDC(ctx->ddSurface, surfaceDC) == DisplayResult::Ok;
+  return DisplayOps()->releaseDC(ctx->ddSurface, surfaceDC) == KELVO_DISPLAY_OK;
 }
 
 }  // namespace
@@ -56,8 +56,8 @@ bool ResizeDisplaySurface(KELVO* ctx, int32_t oldWidth, int32_t oldHeight) {
   };
   if (!MakeDisplaySurface(ctx)) return keepOld();
   const KELVORECT common{0, 0, std::min(oldWidth, ctx->width), std::min(oldHeight, ctx->height)};
-  if (WaitingCopy(ctx->ddSurface, common, old, common, platform::DisplayCopy::Plain) !=
-      DisplayResult::Ok) {
+  if (WaitingCopy(ctx->ddSurface, common, old, common, KELVO_DISPLAY_COPY_PLAIN) !=
+      KELVO_DISPLAY_OK) {
     // A blank surface would be copied back over the picture on the leave.
     DisplayOps()->releaseSurface(ctx->ddSurface);
     return keepOld();
@@ -92,15 +92,15 @@ int32_t KelvoCreateSurface(KELVO* c, int32_t flags) {
   const auto* ops = DisplayOps();
   KelvoContextEntry* entry = EntryOf(c);
   if ((flags & KSM_VIDMEM) != 0 &&
-      ops->createSurface(KelvoDirectDraw, c->width, c->height, DisplayMemory::Video,
-                         &c->ddSurface) == DisplayResult::Ok) {
+      ops->createSurface(KelvoDirectDraw, c->width, c->height, KELVO_DISPLAY_VIDEO_MEMORY,
+                         &c->ddSurface) == KELVO_DISPLAY_OK) {
     return 1;
   }
   c->ddSurface = nullptr;
   if (entry != nullptr) entry->inVideoMemory = 0;
   if ((flags & KSM_SYSMEM) == 0) return 0;
-  if (ops->createSurface(KelvoDirectDraw, c->width, c->height, DisplayMemory::System,
-                         &c->ddSurface) == DisplayResult::Ok) {
+  if (ops->createSurface(KelvoDirectDraw, c->width, c->height, KELVO_DISPLAY_SYSTEM_MEMORY,
+                         &c->ddSurface) == KELVO_DISPLAY_OK) {
     return 1;
   }
   c->ddSurface = nullptr;

@@ -15,7 +15,7 @@ DisplayResult Waiting(Call call) {
   DisplayResult result;
   do {
     result = call();
-  } while (result == DisplayResult::StillDrawing);
+  } while (result == KELVO_DISPLAY_STILL_DRAWING);
   return result;
 }
 
@@ -47,7 +47,7 @@ DisplayResult WaitingCopyFast(KELVODISPLAYSURFACE destination, int x, int y,
                               KELVODISPLAYSURFACE source, const KELVORECT& from) {
   return Waiting([&] {
     return DisplayOps()->copyFast(destination, x, y, source, &from,
-                                  platform::DisplayCopy::SourceKey);
+                                  KELVO_DISPLAY_COPY_SOURCE_KEY);
   });
 }
 
@@ -76,7 +76,7 @@ int32_t KelvoSetDirectDraw(KELVODISPLAYDEVICE device) {
 void KelvoWaitBlt(KELVO* ctx) {
   const auto* ops = kelvo::surface::DisplayOps();
   if (ctx->ddSurface == nullptr || ops == nullptr) return;
-  while (ops->copyStatus(ctx->ddSurface) == kelvo::platform::DisplayResult::StillDrawing) {
+  while (ops->copyStatus(ctx->ddSurface) == KELVO_DISPLAY_STILL_DRAWING) {
   }
 }
 

@@ -28,7 +28,7 @@ int32_t KelvoSetDisplayMode(KELVO* ctx, int32_t index, int32_t zoom, int32_t fla
   const KELVOMODE& mode = KelvoModes[index];
   const kelvo::platform::DisplayMode wanted{mode.width, mode.height,
                                             static_cast<int>(mode.bitsPerPixel)};
-  if (kelvo::surface::DisplayOps()->setMode(KelvoDirectDraw, wanted) != DisplayResult::Ok) return 0;
+  if (kelvo::surface::DisplayOps()->setMode(KelvoDirectDraw, &wanted) != KELVO_DISPLAY_OK) return 0;
   ctx->zoom = zoom;
   if (window != nullptr) {
     if ((flags & KSM_CLIPPER) == 0) window->Validate();
@@ -50,7 +50,7 @@ int32_t KelvoCreatePrimary(KELVO* ctx, int32_t modeWidth, int32_t modeHeight, in
   KelvoBackBuffer = nullptr;
   KelvoPrimary = nullptr;
   if ((flags & KSM_FLIP) != 0) {
-    if (ops->createPrimary(KelvoDirectDraw, true, &KelvoPrimary) == DisplayResult::Ok) {
+    if (ops->createPrimary(KelvoDirectDraw, 1, &KelvoPrimary) == KELVO_DISPLAY_OK) {
       flags &= ~kAnyMemory;
     } else {
       KelvoPrimary = nullptr;
@@ -60,12 +60,12 @@ int32_t KelvoCreatePrimary(KELVO* ctx, int32_t modeWidth, int32_t modeHeight, in
     flags |= kAnyMemory;
   }
   if ((flags & kAnyMemory) != 0 &&
-      ops->createPrimary(KelvoDirectDraw, false, &KelvoPrimary) != DisplayResult::Ok) {
+      ops->createPrimary(KelvoDirectDraw, 0, &KelvoPrimary) != KELVO_DISPLAY_OK) {
     KelvoPrimary = nullptr;
   }
   if (KelvoPrimary != nullptr) {
     if ((flags & KSM_FLIP) != 0 &&
-        ops->attachedBackBuffer(KelvoPrimary, &KelvoBackBuffer) != DisplayResult::Ok) {
+        ops->attachedBackBuffer(KelvoPrimary, &KelvoBackBuffer) != KELVO_DISPLAY_OK) {
       KelvoBackBuffer = nullptr;
     }
     if (KelvoSwitchToDirectDraw(ctx, modeWidth, modeHeight, flags)) return 1;
@@ -106,7 +106,7 @@ int32_t KelvoSwitchToDirectDraw(KELVO* ctx, int32_t modeWidth, int32_t modeHeigh
   if (KelvoBytesPerPixel == 1) {
     KelvoBuildLogPalette(ctx->colors, 1);
     if (ops->createPalette(KelvoDirectDraw, KelvoLogPalette.entries, &ctx->ddPalette) ==
-        DisplayResult::Ok) {
+        KELVO_DISPLAY_OK) {
       ops->setPalette(KelvoPrimary, ctx->ddPalette);
     } else {
       ctx->ddPalette = nullptr;
@@ -114,7 +114,7 @@ int32_t KelvoSwitchToDirectDraw(KELVO* ctx, int32_t modeWidth, int32_t modeHeigh
   }
   if ((flags & KSM_CLIPPER) != 0) {
     KELVODISPLAYCLIPPER clipper = nullptr;
-    if (ops->createClipper(KelvoDirectDraw, ctx->window, &clipper) == DisplayResult::Ok) {
+    if (ops->createClipper(KelvoDirectDraw, ctx->window, &clipper) == KELVO_DISPLAY_OK) {
       ops->setClipper(KelvoPrimary, clipper);
       ops->releaseClipper(clipper);
     }

@@ -13,11 +13,11 @@ int32_t KelvoModeCount = 0;
 namespace {
 
 // Every mode is reported; those beyond the table's end are left out.
-void KelvoModeCallback(void*, const kelvo::platform::DisplayMode& mode) {
+void KelvoModeCallback(void*, const kelvo::platform::DisplayMode* mode) {
   if (KelvoModeCount >= KELVO_MAX_MODES) return;
-  KelvoModes[KelvoModeCount++] = {static_cast<uint16_t>(mode.width),
-                                  static_cast<uint16_t>(mode.height),
-                                  static_cast<uint32_t>(mode.bitsPerPixel)};
+  KelvoModes[KelvoModeCount++] = {static_cast<uint16_t>(mode->width),
+                                  static_cast<uint16_t>(mode->height),
+                                  static_cast<uint32_t>(mode->bitsPerPixel)};
 }
 
 uint64_t Area(const KELVOMODE& mode) { return uint64_t{mode.width} * mode.height; }

@@ -22,12 +22,12 @@ int32_t LockDisplay(KELVO* ctx) {
   if (ctx->ddSurface == nullptr || ops == nullptr) return 0;
   platform::DisplayLockedPixels locked{};
   DisplayResult result = WaitingLock(ctx->ddSurface, &locked);
-  for (int round = 0; result == DisplayResult::SurfaceLost && round < kRestoreRounds; ++round) {
-    if (KelvoPrimary != nullptr && ops->restore(KelvoPrimary) != DisplayResult::Ok) break;
-    if (ops->restore(ctx->ddSurface) != DisplayResult::Ok) break;
+  for (int round = 0; result == KELVO_DISPLAY_SURFACE_LOST && round < kRestoreRounds; ++round) {
+    if (KelvoPrimary != nullptr && ops->restore(KelvoPrimary) != KELVO_DISPLAY_OK) break;
+    if (ops->restore(ctx->ddSurface) != KELVO_DISPLAY_OK) break;
     result = WaitingLock(ctx->ddSurface, &locked);
   }
-  if (result != DisplayResult::Ok) {
+  if (result != KELVO_DISPLAY_OK) {
     ctx->bits = nullptr;
     return 0;
   }
@@ -52,7 +52,7 @@ KELVODC GetDisplaySurfaceDC(KELVO* ctx) {
   if (ctx->dc != nullptr) return ctx->dc;
   KELVODC dc = nullptr;
   if (ctx->ddSurface != nullptr && DisplayOps() != nullptr &&
-      WaitingGetDC(ctx->ddSurface, &dc) == DisplayResult::Ok) {
+      WaitingGetDC(ctx->ddSurface, &dc) == KELVO_DISPLAY_OK) {
     ctx->dc = dc;
     return dc;
   }
@@ -106,8 +106,8 @@ int32_t CopyBetween(KELVODISPLAYSURFACE destination, int32_t dx, int32_t dy, int
       !PlaceCopy(src, dx, dy, w, h, sx, sy, &to, &from)) {
     return 0;
   }
-  return WaitingCopy(destination, to, src->ddSurface, from, platform::DisplayCopy::Plain) ==
-         DisplayResult::Ok;
+  return WaitingCopy(destination, to, src->ddSurface, from, KELVO_DISPLAY_COPY_PLAIN) ==
+         KELVO_DISPLAY_OK;
 }
 
 // The device context is not used: the screen is the primary surface.
@@ -115,7 +115,7 @@ int32_t DisplayToScreen(KELVODC, int32_t dx, int32_t dy, int32_t w, int32_t h, K
                         int32_t sx, int32_t sy) {
   if (dx == 0 && dy == 0 && src->ddSurface != nullptr && src->ddSurface == KelvoBackBuffer &&
       src->zoom == 1) {
-    return WaitingFlip(KelvoPrimary) == DisplayResult::Ok;
+    return WaitingFlip(KelvoPrimary) == KELVO_DISPLAY_OK;
   }
   return CopyBetween(KelvoPrimary, dx, dy, w, h, src, sx, sy);
 }

@@ -65,11 +65,11 @@ int32_t PatCreateSurface(int32_t number) {
   PATSLOT* slot = kelvo::pattern::LiveSlot(number);
   if (ops == nullptr || KelvoPrimary == nullptr || slot == nullptr) return 0;
   KELVODISPLAYSURFACE surface = nullptr;
-  if (ops->createSurface(KelvoDirectDraw, slot->width, slot->visibleRows, DisplayMemory::Video,
-                         &surface) != DisplayResult::Ok &&
+  if (ops->createSurface(KelvoDirectDraw, slot->width, slot->visibleRows, KELVO_DISPLAY_VIDEO_MEMORY,
+                         &surface) != KELVO_DISPLAY_OK &&
       (KelvoBytesPerPixel <= 1 ||
-       ops->createSurface(KelvoDirectDraw, slot->width, slot->visibleRows, DisplayMemory::System,
-                          &surface) != DisplayResult::Ok)) {
+       ops->createSurface(KelvoDirectDraw, slot->width, slot->visibleRows, KELVO_DISPLAY_SYSTEM_MEMORY,
+                          &surface) != KELVO_DISPLAY_OK)) {
     return 0;
   }
   KelvoColorMap scratchMap{};
@@ -80,15 +80,15 @@ int32_t PatCreateSurface(int32_t number) {
     const auto value = static_cast<uint32_t>(key);
     // Pixels the pattern leaves out must hold the key at every depth, or
     // they would be copied as colour.
-    if (ops->setColourKey(surface, value) != DisplayResult::Ok ||
+    if (ops->setColourKey(surface, value) != KELVO_DISPLAY_OK ||
         WaitingFill(surface, KELVORECT{0, 0, slot->width, slot->visibleRows}, value) !=
-            DisplayResult::Ok) {
+            KELVO_DISPLAY_OK) {
       ops->releaseSurface(surface);
       return 0;
     }
   }
   kelvo::platform::DisplayLockedPixels locked{};
-  if (WaitingLock(surface, &locked) != DisplayResult::Ok) {
+  if (WaitingLock(surface, &locked) != KELVO_DISPLAY_OK) {
     ops->releaseSurface(surface);
     return 0;
   }

@@ -60,9 +60,9 @@ void PrepareDevice(KELVO* ctx, bool query) {
     const auto create =
         reinterpret_cast<platform::DisplayDeviceCreateFunction>(Backend.directDrawCreate);
     KELVODISPLAYDEVICE device = nullptr;
-    if (create(&device) == platform::DisplayResult::Ok) {
+    if (create(&device) == KELVO_DISPLAY_OK) {
       KelvoDirectDraw = device;
-      if (device->operations->setExclusive(device, ctx->window) != platform::DisplayResult::Ok) {
+      if (device->operations->setExclusive(device, ctx->window) != KELVO_DISPLAY_OK) {
         KelvoReleaseDirectDraw(ctx);
       } else {
         madeNow = true;
@@ -131,7 +131,7 @@ int32_t KelvoScreenMode(KELVO* ctx, int32_t flags) {
   KelvoNoPalette = 1;
   if (index >= 0 && KelvoSetDisplayMode(ctx, index, zoom, low)) {
     kelvo::platform::DisplayPixelFormat format{};
-    if (DisplayOps()->pixelFormat(KelvoPrimary, &format) == kelvo::platform::DisplayResult::Ok) {
+    if (DisplayOps()->pixelFormat(KelvoPrimary, &format) == KELVO_DISPLAY_OK) {
       KelvoSetPixelMasks(format.redMask, format.greenMask, format.blueMask);
     }
     return 1;

@@ -68,7 +68,7 @@ class PatternSurfaceAllocTest : public FullScreenTest {
     platform::DisplayLockedPixels locked{};
     const auto& ops = *KelvoDirectDraw->operations;
     if (PatSlots[n].ddSurface == nullptr ||
-        ops.lock(PatSlots[n].ddSurface, &locked) != platform::DisplayResult::Ok) {
+        ops.lock(PatSlots[n].ddSurface, &locked) != KELVO_DISPLAY_OK) {
       return bytes;
     }
     const std::size_t row = static_cast<std::size_t>(locked.width) * locked.bitsPerPixel / 8;

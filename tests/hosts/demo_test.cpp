@@ -186,4 +186,44 @@ INSTANTIATE_TEST_SUITE_P(WindowAndFlippingFullScreen, DemoSnapshotTest, ::testin
                            return test.param ? "FullScreenFlipping" : "Window";
                          });
 
+// A resized window shows the game at twice its size, each game pixel as a
+// 2 x 2 block, with nothing of the picture left black.
+TEST(DemoTest, AResizedWindowShowsTheGameAtAWholeMultiple) {
+  ASSERT_EQ(KelvoSdlStart(), 1) << KelvoSdlError();
+  {
+    demo::Scene scene;
+    std::string problem;
+    ASSERT_TRUE(scene.Load(KELVO_SAMPLE_ARCHIVE, &problem)) << problem;
+    KelvoSdlWindow* window = demo::OpenWindow(0);
+    ASSERT_NE(window, nullptr) << KelvoSdlError();
+    SDL_SetWindowSize(SDL_GetWindowFromID(1), 2 * demo::kWidth, 2 * demo::kHeight);
+    {
+      demo::Game game(window, scene);
+      ASSERT_TRUE(game.HandleEvents());
+      ASSERT_TRUE(game.Frame(0));
+      const int32_t width = 2 * demo::kWidth;
+      const int32_t height = 2 * demo::kHeight;
+      std::vector<uint32_t> shown(static_cast<std::size_t>(width) * height);
+      ASSERT_EQ(KelvoSdlReadPixels(window, shown.data(), width, height, width * 4), 1)
+          << KelvoSdlError();
+      const auto at = [&](int32_t x, int32_t y) {
+        return shown[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+      };
+      uint32_t lit = 0;
+      for (int32_t y = 0; y < height; y += 2) {
+        for (int32_t x = 0; x < width; x += 2) {
+          ASSERT_TRUE(at(x, y) == at(x + 1, y) && at(x, y) == at(x, y + 1) &&
+                      at(x, y) == at(x + 1, y + 1))
+              << "the game pixel at " << x / 2 << ", " << y / 2;
+          lit |= at(x, y);
+        }
+      }
+      EXPECT_NE(lit, 0u);
+    }
+    KelvoSdlCloseWindow(window);
+    PatFreeAll(0);
+  }
+  KelvoSdlStop();
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hosts/sdl2/kelvo_sdl.h"
+#include "hosts/paint_context.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/platform/display_device.h"
 #include "kelvo/platform/window.h"
@@ -37,14 +38,7 @@ class SdlHostTest : public ::testing::Test {
     KelvoSdlStop();
   }
 
-  void Paint() {
-    KELVOSURFACE s;
-    ASSERT_TRUE(KelvoLock(&s, &ctx_));
-    for (int32_t y = 0; y < s.height; ++y) {
-      for (int32_t x = 0; x < s.width; ++x) s.bits[s.topOffset + y * s.pitch + x] = Index(x, y);
-    }
-    KelvoUnlock(&ctx_);
-  }
+  void Paint() { kelvo::testing::PaintContext(ctx_, Index); }
 
   static uint8_t Index(int32_t x, int32_t y) { return static_cast<uint8_t>(x + 2 * y); }
 
@@ -63,16 +57,46 @@ class SdlHostTest : public ::testing::Test {
     return pixels;
   }
 
-  // Whether the window shows the picture 1:1 at its top left.
+  // Where the context's pixels are in the client area: 1:1 at the top left
+  // in a window; in full screen the mode's picture (the primary's size) at
+  // the largest whole multiple that fits, centred.
+  struct Place {
+    int32_t x;
+    int32_t y;
+    int32_t scale;
+  };
+  Place PictureOnScreen() {
+    KELVODISPLAYDEVICE device = nullptr;
+    KELVODISPLAYSURFACE primary = nullptr;
+    KelvoGetDirectDraw(&device, &primary);
+    KELVODISPLAYLOCKEDPIXELS locked{};
+    if (KelvoBackend != KELVO_DIRECTDRAW || primary == nullptr ||
+        device->operations->lock(primary, &locked) != KELVO_DISPLAY_OK) {
+      return {0, 0, 1};
+    }
+    device->operations->unlock(primary);
+    int32_t width = 0;
+    int32_t height = 0;
+    KelvoSdlClientSize(window_, &width, &height);
+    const int32_t scale = std::min(width / locked.width, height / locked.height);
+    return {(width - locked.width * scale) / 2, (height - locked.height * scale) / 2, scale};
+  }
+
+  // Whether the window shows the context's picture where PictureOnScreen says.
   bool ShowsPicture() {
+    const Place place = PictureOnScreen();
     int32_t width = 0;
     int32_t height = 0;
     const std::vector<uint32_t> pixels = Shown(&width, &height);
-    if (width < 64 || height < 48) return false;
-    for (int32_t y = 0; y < 48; ++y) {
-      for (int32_t x = 0; x < 64; ++x) {
-        if (pixels[static_cast<std::size_t>(y) * width + x] != Colour(Index(x, y))) {
-          ADD_FAILURE() << "pixel " << x << ", " << y;
+    if (place.scale < 1 || place.x + 64 * place.scale > width ||
+        place.y + 48 * place.scale > height) {
+      return false;
+    }
+    for (int32_t y = 0; y < 48 * place.scale; ++y) {
+      for (int32_t x = 0; x < 64 * place.scale; ++x) {
+        const std::size_t at = static_cast<std::size_t>(place.y + y) * width + place.x + x;
+        if (pixels[at] != Colour(Index(x / place.scale, y / place.scale))) {
+          ADD_FAILURE() << "pixel " << x << ", " << y << " at " << place.scale << "x";
           return false;
         }
       }
@@ -129,15 +153,16 @@ TEST_F(SdlHostTest, AKeptFullScreenEndsWithTheDevice) {
   KELVODISPLAYDEVICE device = nullptr;
   KelvoGetDirectDraw(&device, nullptr);
   ASSERT_NE(device, nullptr);
-  EXPECT_EQ(device->operations->setExclusive(device, nullptr), kelvo::platform::DisplayResult::Ok);
+  EXPECT_EQ(device->operations->setExclusive(device, nullptr), KELVO_DISPLAY_OK);
   EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
   EXPECT_EQ(KelvoScreenMode(&ctx_, 0), 1);
 }
 
 // A program knows the size it opened its window at, not the mode full
-// screen chose: reading that many pixels back gives the picture, in a
-// window or on the screen, through the window surface or a renderer, and a
-// read of more than the window shows writes nothing.
+// screen chose: reading that many pixels back gives the top left of what
+// the window shows, in a window or on the screen, through the window
+// surface or a renderer, and a read of more than the window shows writes
+// nothing.
 struct ReadBackCase {
   const char* name;
   uint32_t windowOptions;
@@ -165,17 +190,17 @@ TEST_P(SdlReadBackTest, ReadsTheSizeAskedForAndNeverMore) {
   std::vector<uint32_t> pixels(64 * 48 + 1, kFence);
   ASSERT_EQ(KelvoSdlReadPixels(window_, pixels.data(), 64, 48, 64 * 4), 1) << KelvoSdlError();
   EXPECT_EQ(pixels.back(), kFence) << "written past the pixels asked for";
+  int32_t width = 0;
+  int32_t height = 0;
+  const std::vector<uint32_t> whole = Shown(&width, &height);
   for (int32_t y = 0; y < 48; ++y) {
     for (int32_t x = 0; x < 64; ++x) {
-      ASSERT_EQ(pixels[static_cast<std::size_t>(y) * 64 + x] & 0xFFFFFF, Colour(Index(x, y)))
+      ASSERT_EQ(pixels[static_cast<std::size_t>(y) * 64 + x] & 0xFFFFFF,
+                whole[static_cast<std::size_t>(y) * width + x])
           << x << ", " << y;
     }
   }
   EXPECT_TRUE(ShowsPicture());
-
-  int32_t width = 0;
-  int32_t height = 0;
-  ASSERT_EQ(KelvoSdlClientSize(window_, &width, &height), 1);
   std::vector<uint32_t> tooMany(static_cast<std::size_t>(width + 1) * height, kFence);
   EXPECT_EQ(KelvoSdlReadPixels(window_, tooMany.data(), width + 1, height, (width + 1) * 4), 0);
   EXPECT_EQ(KelvoSdlReadPixels(window_, tooMany.data(), 64, 48, 63 * 4), 0) << "a pitch too short";

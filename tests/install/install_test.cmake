@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix, builds the minimal example, an
-# SDL host program, a text and clipboard program, a program on reports
-# and notices and one on PNG sheets against the installed package with CMake (shared and static
+# SDL host program, a game that calls SDL itself, a host of its own, a text
+# and clipboard program, a program on reports and notices and one on PNG
+# sheets against the installed package with CMake (shared and static
 # targets) and with pkg-config (shared and static flags), runs them, and
 # checks that every build of the example writes the picture the in-tree
 # build writes. Variables: see tests/install/CMakeLists.txt.
@@ -82,6 +83,7 @@ run(${PKG_CONFIG} --cflags --libs kelvo-sdl)
 separate_arguments(flags UNIX_COMMAND "${output}")
 run(${C_COMPILER} -std=c11 ${sanitize} -o ${bin}/pc_sdl_window ${SOURCE_DIR}/consumer/sdl_window.c
     ${flags})
+run(${C_COMPILER} -std=c11 ${sanitize} -o ${bin}/pc_sdl_game ${SOURCE_DIR}/consumer/sdl_game.c ${flags})
 run(${PKG_CONFIG} --static --cflags --libs kelvo)
 separate_arguments(flags UNIX_COMMAND "${output}")
 list(TRANSFORM flags REPLACE "^-lkelvo$" "-l:libkelvo.a")
@@ -90,7 +92,8 @@ run(${C_COMPILER} -std=c11 ${sanitize} -o ${bin}/pc_minimal_static ${EXAMPLE} ${
 # Without a run path, programs built with pkg-config find the shared library
 # as an installed system would: through the loader's search path.
 set(ENV{LD_LIBRARY_PATH} ${libdir})
-foreach(program sdl_window sdl_window_static pc_sdl_window text_clipboard text_clipboard_static)
+foreach(program sdl_window sdl_window_static pc_sdl_window text_clipboard text_clipboard_static
+        tiny_host sdl_game pc_sdl_game)
   run(${bin}/${program})
 endforeach()
 # Reports, notices, free numbers and the version; PNG sheets; each in a

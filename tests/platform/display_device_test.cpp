@@ -22,12 +22,12 @@ class DisplayDeviceTest : public DisplayTest {
   void SetUp() override {
     ResetMemoryDisplayDevice();
     liveAtStart_ = LiveDisplayObjectCount();
-    ASSERT_EQ(CreateMemoryDisplayDevice(&device_), DisplayResult::Ok);
+    ASSERT_EQ(CreateMemoryDisplayDevice(&device_), KELVO_DISPLAY_OK);
   }
   void TearDown() override {
     ResetMemoryDisplayDevice();
     if (device_) {
-      EXPECT_EQ(ops().releaseDevice(device_), DisplayResult::Ok);
+      EXPECT_EQ(ops().releaseDevice(device_), KELVO_DISPLAY_OK);
     }
     EXPECT_EQ(LiveDisplayObjectCount(), liveAtStart_) << "a device object was left alive";
     DisplayTest::TearDown();
@@ -35,40 +35,42 @@ class DisplayDeviceTest : public DisplayTest {
 
   const DisplayDeviceOperations& ops() const { return *device_->operations; }
 
+  DisplayResult SetMode(DisplayMode mode) const { return ops().setMode(device_, &mode); }
+
   // Exclusive use of the screen for window_, in the given mode.
   void EnterMode(const DisplayMode& mode) {
-    ASSERT_EQ(ops().setExclusive(device_, HandleOf(&window_)), DisplayResult::Ok);
-    ASSERT_EQ(ops().setMode(device_, mode), DisplayResult::Ok);
+    ASSERT_EQ(ops().setExclusive(device_, HandleOf(&window_)), KELVO_DISPLAY_OK);
+    ASSERT_EQ(SetMode(mode), KELVO_DISPLAY_OK);
   }
 
   KELVODISPLAYSURFACE MakeSurface(int width, int height,
-                                  DisplayMemory memory = DisplayMemory::System) {
+                                  DisplayMemory memory = KELVO_DISPLAY_SYSTEM_MEMORY) {
     KELVODISPLAYSURFACE surface = nullptr;
-    EXPECT_EQ(ops().createSurface(device_, width, height, memory, &surface), DisplayResult::Ok);
+    EXPECT_EQ(ops().createSurface(device_, width, height, memory, &surface), KELVO_DISPLAY_OK);
     return surface;
   }
 
   // Pixel values row by row, through a lock.
   Rows Read(KELVODISPLAYSURFACE surface) {
     DisplayLockedPixels locked{};
-    if (ops().lock(surface, &locked) != DisplayResult::Ok) return {};
+    if (ops().lock(surface, &locked) != KELVO_DISPLAY_OK) return {};
     Rows rows(locked.height, std::vector<std::uint32_t>(locked.width));
     for (int y = 0; y < locked.height; ++y) {
       for (int x = 0; x < locked.width; ++x) rows[y][x] = Pixel(locked, x, y);
     }
-    EXPECT_EQ(ops().unlock(surface), DisplayResult::Ok);
+    EXPECT_EQ(ops().unlock(surface), KELVO_DISPLAY_OK);
     return rows;
   }
 
   void Write(KELVODISPLAYSURFACE surface, const Rows& rows) {
     DisplayLockedPixels locked{};
-    ASSERT_EQ(ops().lock(surface, &locked), DisplayResult::Ok);
+    ASSERT_EQ(ops().lock(surface, &locked), KELVO_DISPLAY_OK);
     for (std::size_t y = 0; y < rows.size(); ++y) {
       for (std::size_t x = 0; x < rows[y].size(); ++x) {
         SetPixel(locked, static_cast<int>(x), static_cast<int>(y), rows[y][x]);
       }
     }
-    ASSERT_EQ(ops().unlock(surface), DisplayResult::Ok);
+    ASSERT_EQ(ops().unlock(surface), KELVO_DISPLAY_OK);
   }
 
   static std::uint32_t Pixel(const DisplayLockedPixels& locked, int x, int y) {
@@ -94,29 +96,29 @@ TEST_F(DisplayDeviceTest, ModesAreListedAndOnlyAListedOneIsSetUnderExclusiveUse)
   std::vector<DisplayMode> listed;
   ASSERT_EQ(ops().listModes(
                 device_,
-                [](void* context, const DisplayMode& mode) {
-                  static_cast<std::vector<DisplayMode>*>(context)->push_back(mode);
+                [](void* context, const DisplayMode* mode) {
+                  static_cast<std::vector<DisplayMode>*>(context)->push_back(*mode);
                 },
                 &listed),
-            DisplayResult::Ok);
+            KELVO_DISPLAY_OK);
   EXPECT_EQ(listed, (std::vector<DisplayMode>{modes[0], modes[1]}));
 
-  EXPECT_EQ(ops().setMode(device_, modes[1]), DisplayResult::Failed) << "not exclusive yet";
-  ASSERT_EQ(ops().setExclusive(device_, HandleOf(&window_)), DisplayResult::Ok);
+  EXPECT_EQ(ops().setMode(device_, &modes[1]), KELVO_DISPLAY_FAILED) << "not exclusive yet";
+  ASSERT_EQ(ops().setExclusive(device_, HandleOf(&window_)), KELVO_DISPLAY_OK);
   EXPECT_EQ(ExclusiveDisplayWindow(), HandleOf(&window_));
-  EXPECT_EQ(ops().setMode(device_, {1024, 768, 8}), DisplayResult::Failed) << "not listed";
-  ASSERT_EQ(ops().setMode(device_, modes[1]), DisplayResult::Ok);
+  EXPECT_EQ(SetMode({1024, 768, 8}), KELVO_DISPLAY_FAILED) << "not listed";
+  ASSERT_EQ(ops().setMode(device_, &modes[1]), KELVO_DISPLAY_OK);
   EXPECT_EQ(CurrentDisplayMode(), modes[1]);
 
   KELVODISPLAYDEVICE other = nullptr;
-  ASSERT_EQ(CreateMemoryDisplayDevice(&other), DisplayResult::Ok);
-  EXPECT_EQ(other->operations->setExclusive(other, HandleOf(&window_)), DisplayResult::Failed)
+  ASSERT_EQ(CreateMemoryDisplayDevice(&other), KELVO_DISPLAY_OK);
+  EXPECT_EQ(other->operations->setExclusive(other, HandleOf(&window_)), KELVO_DISPLAY_FAILED)
       << "the screen is taken";
-  EXPECT_EQ(other->operations->releaseDevice(other), DisplayResult::Ok);
+  EXPECT_EQ(other->operations->releaseDevice(other), KELVO_DISPLAY_OK);
 
-  ASSERT_EQ(ops().restoreMode(device_), DisplayResult::Ok);
+  ASSERT_EQ(ops().restoreMode(device_), KELVO_DISPLAY_OK);
   EXPECT_EQ(CurrentDisplayMode(), (DisplayMode{1024, 768, 32}));
-  ASSERT_EQ(ops().setExclusive(device_, nullptr), DisplayResult::Ok);
+  ASSERT_EQ(ops().setExclusive(device_, nullptr), KELVO_DISPLAY_OK);
   EXPECT_EQ(ExclusiveDisplayWindow(), nullptr);
 }
 
@@ -132,24 +134,24 @@ TEST_F(DisplayDeviceTest, SurfacesTakeTheFormatOfTheModeTheyAreMadeIn) {
     SCOPED_TRACE(c.bits);
     EnterMode({640, 480, c.bits});
     KELVODISPLAYSURFACE primary = nullptr;
-    ASSERT_EQ(ops().createPrimary(device_, false, &primary), DisplayResult::Ok);
+    ASSERT_EQ(ops().createPrimary(device_, false, &primary), KELVO_DISPLAY_OK);
     KELVODISPLAYSURFACE surface = MakeSurface(5, 3);
     for (KELVODISPLAYSURFACE s : {primary, surface}) {
       DisplayPixelFormat format{};
-      ASSERT_EQ(ops().pixelFormat(s, &format), DisplayResult::Ok);
+      ASSERT_EQ(ops().pixelFormat(s, &format), KELVO_DISPLAY_OK);
       EXPECT_EQ(format.bitsPerPixel, c.format.bitsPerPixel);
       EXPECT_EQ(format.redMask, c.format.redMask);
       EXPECT_EQ(format.greenMask, c.format.greenMask);
       EXPECT_EQ(format.blueMask, c.format.blueMask);
     }
     DisplayLockedPixels locked{};
-    ASSERT_EQ(ops().lock(primary, &locked), DisplayResult::Ok);
+    ASSERT_EQ(ops().lock(primary, &locked), KELVO_DISPLAY_OK);
     EXPECT_EQ(locked.width, 640);
     EXPECT_EQ(locked.height, 480);
     EXPECT_EQ(locked.bitsPerPixel, c.bits);
-    EXPECT_EQ(ops().unlock(primary), DisplayResult::Ok);
-    EXPECT_EQ(ops().releaseSurface(surface), DisplayResult::Ok);
-    EXPECT_EQ(ops().releaseSurface(primary), DisplayResult::Ok);
+    EXPECT_EQ(ops().unlock(primary), KELVO_DISPLAY_OK);
+    EXPECT_EQ(ops().releaseSurface(surface), KELVO_DISPLAY_OK);
+    EXPECT_EQ(ops().releaseSurface(primary), KELVO_DISPLAY_OK);
   }
 }
 
@@ -157,53 +159,53 @@ TEST_F(DisplayDeviceTest, FlippingPrimaryHasOneBackBufferAndFlipSwapsThePages) {
   EnterMode({640, 480, 8});
   KELVODISPLAYSURFACE primary = nullptr;
   KELVODISPLAYSURFACE back = nullptr;
-  ASSERT_EQ(ops().createPrimary(device_, true, &primary), DisplayResult::Ok);
-  ASSERT_EQ(ops().attachedBackBuffer(primary, &back), DisplayResult::Ok);
+  ASSERT_EQ(ops().createPrimary(device_, true, &primary), KELVO_DISPLAY_OK);
+  ASSERT_EQ(ops().attachedBackBuffer(primary, &back), KELVO_DISPLAY_OK);
   KELVODISPLAYSURFACE second = nullptr;
-  EXPECT_EQ(ops().createPrimary(device_, true, &second), DisplayResult::Failed) << "one primary";
-  EXPECT_EQ(ops().releaseSurface(back), DisplayResult::Failed) << "it goes with the primary";
+  EXPECT_EQ(ops().createPrimary(device_, true, &second), KELVO_DISPLAY_FAILED) << "one primary";
+  EXPECT_EQ(ops().releaseSurface(back), KELVO_DISPLAY_FAILED) << "it goes with the primary";
 
-  ASSERT_EQ(ops().fill(primary, nullptr, 3), DisplayResult::Ok);
-  ASSERT_EQ(ops().fill(back, nullptr, 7), DisplayResult::Ok);
-  ASSERT_EQ(ops().flip(primary), DisplayResult::Ok);
+  ASSERT_EQ(ops().fill(primary, nullptr, 3), KELVO_DISPLAY_OK);
+  ASSERT_EQ(ops().fill(back, nullptr, 7), KELVO_DISPLAY_OK);
+  ASSERT_EQ(ops().flip(primary), KELVO_DISPLAY_OK);
   EXPECT_EQ(Read(primary)[479][639], 7u);
   EXPECT_EQ(Read(back)[0][0], 3u);
-  ASSERT_EQ(ops().flip(primary), DisplayResult::Ok);
+  ASSERT_EQ(ops().flip(primary), KELVO_DISPLAY_OK);
   EXPECT_EQ(Read(primary)[0][0], 3u);
   EXPECT_EQ(DisplayCounters().flips, 2);
   EXPECT_EQ(DisplayCounters().fills, 2);
 
   DisplayLockedPixels locked{};
-  ASSERT_EQ(ops().lock(back, &locked), DisplayResult::Ok);
-  EXPECT_EQ(ops().flip(primary), DisplayResult::Failed) << "the back buffer is locked";
-  EXPECT_EQ(ops().unlock(back), DisplayResult::Ok);
-  EXPECT_EQ(ops().flipToDesktop(device_), DisplayResult::Ok);
-  EXPECT_EQ(ops().releaseSurface(primary), DisplayResult::Ok);
+  ASSERT_EQ(ops().lock(back, &locked), KELVO_DISPLAY_OK);
+  EXPECT_EQ(ops().flip(primary), KELVO_DISPLAY_FAILED) << "the back buffer is locked";
+  EXPECT_EQ(ops().unlock(back), KELVO_DISPLAY_OK);
+  EXPECT_EQ(ops().flipToDesktop(device_), KELVO_DISPLAY_OK);
+  EXPECT_EQ(ops().releaseSurface(primary), KELVO_DISPLAY_OK);
 
-  ASSERT_EQ(ops().createPrimary(device_, false, &primary), DisplayResult::Ok);
-  EXPECT_EQ(ops().attachedBackBuffer(primary, &back), DisplayResult::Failed);
-  EXPECT_EQ(ops().flip(primary), DisplayResult::Failed);
-  EXPECT_EQ(ops().releaseSurface(primary), DisplayResult::Ok);
+  ASSERT_EQ(ops().createPrimary(device_, false, &primary), KELVO_DISPLAY_OK);
+  EXPECT_EQ(ops().attachedBackBuffer(primary, &back), KELVO_DISPLAY_FAILED);
+  EXPECT_EQ(ops().flip(primary), KELVO_DISPLAY_FAILED);
+  EXPECT_EQ(ops().releaseSurface(primary), KELVO_DISPLAY_OK);
 }
 
 TEST_F(DisplayDeviceTest, VideoMemoryRunsOutWhereSystemMemoryDoesNot) {
   constexpr std::size_t kSurfaceBytes = 16 * 16 * 4;
   SetVideoMemoryBudget(2 * kSurfaceBytes);
-  KELVODISPLAYSURFACE first = MakeSurface(16, 16, DisplayMemory::Video);
-  KELVODISPLAYSURFACE second = MakeSurface(16, 16, DisplayMemory::Video);
+  KELVODISPLAYSURFACE first = MakeSurface(16, 16, KELVO_DISPLAY_VIDEO_MEMORY);
+  KELVODISPLAYSURFACE second = MakeSurface(16, 16, KELVO_DISPLAY_VIDEO_MEMORY);
   EXPECT_EQ(VideoMemoryInUse(), 2 * kSurfaceBytes);
   KELVODISPLAYSURFACE third = nullptr;
-  EXPECT_EQ(ops().createSurface(device_, 16, 16, DisplayMemory::Video, &third),
-            DisplayResult::OutOfVideoMemory);
+  EXPECT_EQ(ops().createSurface(device_, 16, 16, KELVO_DISPLAY_VIDEO_MEMORY, &third),
+            KELVO_DISPLAY_OUT_OF_VIDEO_MEMORY);
   EXPECT_EQ(third, nullptr);
-  KELVODISPLAYSURFACE system = MakeSurface(16, 16, DisplayMemory::System);
+  KELVODISPLAYSURFACE system = MakeSurface(16, 16, KELVO_DISPLAY_SYSTEM_MEMORY);
   EXPECT_NE(system, nullptr);
   KELVODISPLAYSURFACE primary = nullptr;
-  EXPECT_EQ(ops().createPrimary(device_, false, &primary), DisplayResult::OutOfVideoMemory)
+  EXPECT_EQ(ops().createPrimary(device_, false, &primary), KELVO_DISPLAY_OUT_OF_VIDEO_MEMORY)
       << "the primary lives in video memory too";
 
-  ASSERT_EQ(ops().releaseSurface(first), DisplayResult::Ok);
-  third = MakeSurface(16, 16, DisplayMemory::Video);
+  ASSERT_EQ(ops().releaseSurface(first), KELVO_DISPLAY_OK);
+  third = MakeSurface(16, 16, KELVO_DISPLAY_VIDEO_MEMORY);
   EXPECT_NE(third, nullptr);
   for (KELVODISPLAYSURFACE s : {second, third, system}) ops().releaseSurface(s);
   EXPECT_EQ(VideoMemoryInUse(), 0u);
@@ -213,7 +215,7 @@ TEST_F(DisplayDeviceTest, LockGivesPixelsAndPitchAndKeepsOtherUsersOut) {
   EnterMode({640, 480, 8});
   KELVODISPLAYSURFACE surface = MakeSurface(5, 3);
   DisplayLockedPixels locked{};
-  ASSERT_EQ(ops().lock(surface, &locked), DisplayResult::Ok);
+  ASSERT_EQ(ops().lock(surface, &locked), KELVO_DISPLAY_OK);
   EXPECT_EQ(locked.pitch, 8) << "rows padded to 4 bytes";
   EXPECT_EQ(locked.width, 5);
   EXPECT_EQ(locked.height, 3);
@@ -221,11 +223,11 @@ TEST_F(DisplayDeviceTest, LockGivesPixelsAndPitchAndKeepsOtherUsersOut) {
 
   DisplayLockedPixels again{};
   KELVODC dc = nullptr;
-  EXPECT_EQ(ops().lock(surface, &again), DisplayResult::Failed);
-  EXPECT_EQ(ops().fill(surface, nullptr, 1), DisplayResult::Failed);
-  EXPECT_EQ(ops().getDC(surface, &dc), DisplayResult::Failed);
-  ASSERT_EQ(ops().unlock(surface), DisplayResult::Ok);
-  EXPECT_EQ(ops().unlock(surface), DisplayResult::Failed) << "not locked";
+  EXPECT_EQ(ops().lock(surface, &again), KELVO_DISPLAY_FAILED);
+  EXPECT_EQ(ops().fill(surface, nullptr, 1), KELVO_DISPLAY_FAILED);
+  EXPECT_EQ(ops().getDC(surface, &dc), KELVO_DISPLAY_FAILED);
+  ASSERT_EQ(ops().unlock(surface), KELVO_DISPLAY_OK);
+  EXPECT_EQ(ops().unlock(surface), KELVO_DISPLAY_FAILED) << "not locked";
   EXPECT_EQ(Read(surface)[2][4], 42u);
   ops().releaseSurface(surface);
 }
@@ -233,7 +235,7 @@ TEST_F(DisplayDeviceTest, LockGivesPixelsAndPitchAndKeepsOtherUsersOut) {
 TEST_F(DisplayDeviceTest, FillWritesTheValueInsideTheSurfaceOnly) {
   KELVODISPLAYSURFACE surface = MakeSurface(3, 3);  // the 32-bit desktop
   const KELVORECT rect{-2, -2, 2, 2};
-  ASSERT_EQ(ops().fill(surface, &rect, 0x00ABCDEF), DisplayResult::Ok);
+  ASSERT_EQ(ops().fill(surface, &rect, 0x00ABCDEF), KELVO_DISPLAY_OK);
   EXPECT_EQ(Read(surface), (Rows{{0xABCDEF, 0xABCDEF, 0}, {0xABCDEF, 0xABCDEF, 0}, {0, 0, 0}}));
   ops().releaseSurface(surface);
 }
@@ -243,22 +245,22 @@ TEST_F(DisplayDeviceTest, KeyedCopiesLeaveOutKeyPixelsWhetherFastOrNot) {
   KELVODISPLAYSURFACE source = MakeSurface(3, 2);
   KELVODISPLAYSURFACE destination = MakeSurface(4, 3);
   Write(source, {{1, 9, 2}, {9, 3, 9}});
-  ASSERT_EQ(ops().setColourKey(source, 9), DisplayResult::Ok);
+  ASSERT_EQ(ops().setColourKey(source, 9), KELVO_DISPLAY_OK);
   const Rows expected = {{5, 5, 5, 5}, {5, 1, 5, 2}, {5, 5, 3, 5}};
   const KELVORECT from{0, 0, 3, 2};
   const KELVORECT to{1, 1, 4, 3};
 
-  ASSERT_EQ(ops().fill(destination, nullptr, 5), DisplayResult::Ok);
-  ASSERT_EQ(ops().copy(destination, &to, source, &from, DisplayCopy::SourceKey), DisplayResult::Ok);
+  ASSERT_EQ(ops().fill(destination, nullptr, 5), KELVO_DISPLAY_OK);
+  ASSERT_EQ(ops().copy(destination, &to, source, &from, KELVO_DISPLAY_COPY_SOURCE_KEY), KELVO_DISPLAY_OK);
   EXPECT_EQ(Read(destination), expected) << "copy";
 
-  ASSERT_EQ(ops().fill(destination, nullptr, 5), DisplayResult::Ok);
-  ASSERT_EQ(ops().copyFast(destination, 1, 1, source, &from, DisplayCopy::SourceKey),
-            DisplayResult::Ok);
+  ASSERT_EQ(ops().fill(destination, nullptr, 5), KELVO_DISPLAY_OK);
+  ASSERT_EQ(ops().copyFast(destination, 1, 1, source, &from, KELVO_DISPLAY_COPY_SOURCE_KEY),
+            KELVO_DISPLAY_OK);
   EXPECT_EQ(Read(destination), expected) << "fast copy";
 
-  ASSERT_EQ(ops().copyFast(destination, 1, 1, source, &from, DisplayCopy::Plain),
-            DisplayResult::Ok);
+  ASSERT_EQ(ops().copyFast(destination, 1, 1, source, &from, KELVO_DISPLAY_COPY_PLAIN),
+            KELVO_DISPLAY_OK);
   EXPECT_EQ(Read(destination), (Rows{{5, 5, 5, 5}, {5, 1, 9, 2}, {5, 9, 3, 9}})) << "unkeyed";
   EXPECT_EQ(DisplayCounters().copies, 1);
   EXPECT_EQ(DisplayCounters().fastCopies, 2);
@@ -270,9 +272,9 @@ TEST_F(DisplayDeviceTest, KeyedCopyFromASurfaceWithoutAKeyCopiesEveryPixel) {
   KELVODISPLAYSURFACE source = MakeSurface(2, 1);
   KELVODISPLAYSURFACE destination = MakeSurface(2, 1);
   Write(source, {{0, 4}});
-  ASSERT_EQ(ops().fill(destination, nullptr, 5), DisplayResult::Ok);
-  ASSERT_EQ(ops().copyFast(destination, 0, 0, source, nullptr, DisplayCopy::SourceKey),
-            DisplayResult::Ok);
+  ASSERT_EQ(ops().fill(destination, nullptr, 5), KELVO_DISPLAY_OK);
+  ASSERT_EQ(ops().copyFast(destination, 0, 0, source, nullptr, KELVO_DISPLAY_COPY_SOURCE_KEY),
+            KELVO_DISPLAY_OK);
   EXPECT_EQ(Read(destination), (Rows{{0, 4}}));
   for (KELVODISPLAYSURFACE s : {source, destination}) ops().releaseSurface(s);
 }
@@ -282,19 +284,19 @@ TEST_F(DisplayDeviceTest, StretchedCopiesTakeTheNearestSourcePixel) {
   KELVODISPLAYSURFACE small = MakeSurface(2, 2);
   KELVODISPLAYSURFACE large = MakeSurface(4, 4);
   Write(small, {{1, 2}, {3, 4}});
-  ASSERT_EQ(ops().copy(large, nullptr, small, nullptr, DisplayCopy::Plain), DisplayResult::Ok);
+  ASSERT_EQ(ops().copy(large, nullptr, small, nullptr, KELVO_DISPLAY_COPY_PLAIN), KELVO_DISPLAY_OK);
   EXPECT_EQ(Read(large), (Rows{{1, 1, 2, 2}, {1, 1, 2, 2}, {3, 3, 4, 4}, {3, 3, 4, 4}}));
 
   Write(large, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}});
-  ASSERT_EQ(ops().copy(small, nullptr, large, nullptr, DisplayCopy::Plain), DisplayResult::Ok);
+  ASSERT_EQ(ops().copy(small, nullptr, large, nullptr, KELVO_DISPLAY_COPY_PLAIN), KELVO_DISPLAY_OK);
   EXPECT_EQ(Read(small), (Rows{{1, 3}, {9, 11}}));
 
   // Doubled onto (2, 2)-(6, 6): only the destination's part is written,
   // each pixel still the one the whole rectangle maps to it.
   Write(small, {{1, 2}, {3, 4}});
-  ASSERT_EQ(ops().fill(large, nullptr, 0), DisplayResult::Ok);
+  ASSERT_EQ(ops().fill(large, nullptr, 0), KELVO_DISPLAY_OK);
   const KELVORECT to{2, 2, 6, 6};
-  ASSERT_EQ(ops().copy(large, &to, small, nullptr, DisplayCopy::Plain), DisplayResult::Ok);
+  ASSERT_EQ(ops().copy(large, &to, small, nullptr, KELVO_DISPLAY_COPY_PLAIN), KELVO_DISPLAY_OK);
   EXPECT_EQ(Read(large), (Rows{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 1}, {0, 0, 1, 1}}));
   for (KELVODISPLAYSURFACE s : {small, large}) ops().releaseSurface(s);
 }
@@ -305,20 +307,20 @@ TEST_F(DisplayDeviceTest, CopiesRefuseRectanglesTheyCannotHonour) {
   KELVODISPLAYSURFACE destination = MakeSurface(4, 4);
   const KELVORECT outsideSource{1, 1, 3, 3};
   const KELVORECT empty{1, 1, 1, 2};
-  EXPECT_EQ(ops().copy(destination, nullptr, source, &outsideSource, DisplayCopy::Plain),
-            DisplayResult::Failed);
-  EXPECT_EQ(ops().copy(destination, &empty, source, nullptr, DisplayCopy::Plain),
-            DisplayResult::Failed);
-  EXPECT_EQ(ops().copyFast(destination, 3, 0, source, nullptr, DisplayCopy::Plain),
-            DisplayResult::Failed)
+  EXPECT_EQ(ops().copy(destination, nullptr, source, &outsideSource, KELVO_DISPLAY_COPY_PLAIN),
+            KELVO_DISPLAY_FAILED);
+  EXPECT_EQ(ops().copy(destination, &empty, source, nullptr, KELVO_DISPLAY_COPY_PLAIN),
+            KELVO_DISPLAY_FAILED);
+  EXPECT_EQ(ops().copyFast(destination, 3, 0, source, nullptr, KELVO_DISPLAY_COPY_PLAIN),
+            KELVO_DISPLAY_FAILED)
       << "a fast copy is never clipped";
-  EXPECT_EQ(ops().copyFast(destination, 2, 2, source, nullptr, DisplayCopy::Plain),
-            DisplayResult::Ok);
+  EXPECT_EQ(ops().copyFast(destination, 2, 2, source, nullptr, KELVO_DISPLAY_COPY_PLAIN),
+            KELVO_DISPLAY_OK);
 
-  ASSERT_EQ(ops().restoreMode(device_), DisplayResult::Ok);
+  ASSERT_EQ(ops().restoreMode(device_), KELVO_DISPLAY_OK);
   KELVODISPLAYSURFACE trueColour = MakeSurface(2, 2);
-  EXPECT_EQ(ops().copy(destination, nullptr, trueColour, nullptr, DisplayCopy::Plain),
-            DisplayResult::Failed)
+  EXPECT_EQ(ops().copy(destination, nullptr, trueColour, nullptr, KELVO_DISPLAY_COPY_PLAIN),
+            KELVO_DISPLAY_FAILED)
       << "formats differ";
   for (KELVODISPLAYSURFACE s : {source, destination, trueColour}) ops().releaseSurface(s);
 }
@@ -328,30 +330,30 @@ TEST_F(DisplayDeviceTest, CopyWithinOneSurfaceReadsThePixelsAsTheyWere) {
   KELVODISPLAYSURFACE surface = MakeSurface(4, 1);
   Write(surface, {{1, 2, 3, 4}});
   const KELVORECT from{0, 0, 3, 1};
-  ASSERT_EQ(ops().copyFast(surface, 1, 0, surface, &from, DisplayCopy::Plain), DisplayResult::Ok);
+  ASSERT_EQ(ops().copyFast(surface, 1, 0, surface, &from, KELVO_DISPLAY_COPY_PLAIN), KELVO_DISPLAY_OK);
   EXPECT_EQ(Read(surface), (Rows{{1, 1, 2, 3}}));
   ops().releaseSurface(surface);
 }
 
 TEST_F(DisplayDeviceTest, LostSurfaceAnswersLostUntilRestoredAndItsPixelsAreGone) {
   EnterMode({640, 480, 8});
-  KELVODISPLAYSURFACE surface = MakeSurface(4, 2, DisplayMemory::Video);
-  KELVODISPLAYSURFACE other = MakeSurface(4, 2, DisplayMemory::Video);
-  ASSERT_EQ(ops().fill(surface, nullptr, 7), DisplayResult::Ok);
+  KELVODISPLAYSURFACE surface = MakeSurface(4, 2, KELVO_DISPLAY_VIDEO_MEMORY);
+  KELVODISPLAYSURFACE other = MakeSurface(4, 2, KELVO_DISPLAY_VIDEO_MEMORY);
+  ASSERT_EQ(ops().fill(surface, nullptr, 7), KELVO_DISPLAY_OK);
   LoseDisplaySurface(surface);
 
   DisplayLockedPixels locked{};
   KELVODC dc = nullptr;
-  EXPECT_EQ(ops().lock(surface, &locked), DisplayResult::SurfaceLost);
-  EXPECT_EQ(ops().fill(surface, nullptr, 1), DisplayResult::SurfaceLost);
-  EXPECT_EQ(ops().copy(other, nullptr, surface, nullptr, DisplayCopy::Plain),
-            DisplayResult::SurfaceLost);
-  EXPECT_EQ(ops().copyFast(surface, 0, 0, other, nullptr, DisplayCopy::Plain),
-            DisplayResult::SurfaceLost);
-  EXPECT_EQ(ops().getDC(surface, &dc), DisplayResult::SurfaceLost);
-  EXPECT_EQ(ops().copyStatus(surface), DisplayResult::SurfaceLost);
+  EXPECT_EQ(ops().lock(surface, &locked), KELVO_DISPLAY_SURFACE_LOST);
+  EXPECT_EQ(ops().fill(surface, nullptr, 1), KELVO_DISPLAY_SURFACE_LOST);
+  EXPECT_EQ(ops().copy(other, nullptr, surface, nullptr, KELVO_DISPLAY_COPY_PLAIN),
+            KELVO_DISPLAY_SURFACE_LOST);
+  EXPECT_EQ(ops().copyFast(surface, 0, 0, other, nullptr, KELVO_DISPLAY_COPY_PLAIN),
+            KELVO_DISPLAY_SURFACE_LOST);
+  EXPECT_EQ(ops().getDC(surface, &dc), KELVO_DISPLAY_SURFACE_LOST);
+  EXPECT_EQ(ops().copyStatus(surface), KELVO_DISPLAY_SURFACE_LOST);
 
-  ASSERT_EQ(ops().restore(surface), DisplayResult::Ok);
+  ASSERT_EQ(ops().restore(surface), KELVO_DISPLAY_OK);
   const Rows restored = Read(surface);
   ASSERT_EQ(restored.size(), 2u);
   for (const auto& row : restored) {
@@ -364,27 +366,27 @@ TEST_F(DisplayDeviceTest, ModeChangesLoseVideoMemoryButNotSystemMemory) {
   EnterMode({640, 480, 8});
   KELVODISPLAYSURFACE primary = nullptr;
   KELVODISPLAYSURFACE back = nullptr;
-  ASSERT_EQ(ops().createPrimary(device_, true, &primary), DisplayResult::Ok);
-  ASSERT_EQ(ops().attachedBackBuffer(primary, &back), DisplayResult::Ok);
-  KELVODISPLAYSURFACE video = MakeSurface(2, 2, DisplayMemory::Video);
-  KELVODISPLAYSURFACE system = MakeSurface(2, 2, DisplayMemory::System);
-  ASSERT_EQ(ops().fill(system, nullptr, 6), DisplayResult::Ok);
+  ASSERT_EQ(ops().createPrimary(device_, true, &primary), KELVO_DISPLAY_OK);
+  ASSERT_EQ(ops().attachedBackBuffer(primary, &back), KELVO_DISPLAY_OK);
+  KELVODISPLAYSURFACE video = MakeSurface(2, 2, KELVO_DISPLAY_VIDEO_MEMORY);
+  KELVODISPLAYSURFACE system = MakeSurface(2, 2, KELVO_DISPLAY_SYSTEM_MEMORY);
+  ASSERT_EQ(ops().fill(system, nullptr, 6), KELVO_DISPLAY_OK);
 
-  ASSERT_EQ(ops().setMode(device_, {800, 600, 8}), DisplayResult::Ok);
+  ASSERT_EQ(SetMode({800, 600, 8}), KELVO_DISPLAY_OK);
   DisplayLockedPixels locked{};
   for (KELVODISPLAYSURFACE s : {primary, back, video}) {
-    EXPECT_EQ(ops().lock(s, &locked), DisplayResult::SurfaceLost);
+    EXPECT_EQ(ops().lock(s, &locked), KELVO_DISPLAY_SURFACE_LOST);
   }
-  EXPECT_EQ(ops().flip(primary), DisplayResult::SurfaceLost);
+  EXPECT_EQ(ops().flip(primary), KELVO_DISPLAY_SURFACE_LOST);
   EXPECT_EQ(Read(system), (Rows{{6, 6}, {6, 6}}));
 
-  ASSERT_EQ(ops().restore(primary), DisplayResult::Ok);
-  EXPECT_EQ(ops().lock(back, &locked), DisplayResult::Ok) << "restored with its primary";
-  EXPECT_EQ(ops().unlock(back), DisplayResult::Ok);
-  EXPECT_EQ(ops().lock(video, &locked), DisplayResult::SurfaceLost) << "restored on its own";
+  ASSERT_EQ(ops().restore(primary), KELVO_DISPLAY_OK);
+  EXPECT_EQ(ops().lock(back, &locked), KELVO_DISPLAY_OK) << "restored with its primary";
+  EXPECT_EQ(ops().unlock(back), KELVO_DISPLAY_OK);
+  EXPECT_EQ(ops().lock(video, &locked), KELVO_DISPLAY_SURFACE_LOST) << "restored on its own";
 
   LoseVideoMemorySurfaces();
-  EXPECT_EQ(ops().lock(primary, &locked), DisplayResult::SurfaceLost);
+  EXPECT_EQ(ops().lock(primary, &locked), KELVO_DISPLAY_SURFACE_LOST);
   EXPECT_EQ(Read(system), (Rows{{6, 6}, {6, 6}}));
   for (KELVODISPLAYSURFACE s : {primary, video, system}) ops().releaseSurface(s);
 }
@@ -392,36 +394,36 @@ TEST_F(DisplayDeviceTest, ModeChangesLoseVideoMemoryButNotSystemMemory) {
 TEST_F(DisplayDeviceTest, FailureHookAnswersForTheNthCallOrForEveryCall) {
   KELVODISPLAYSURFACE surface = MakeSurface(2, 2);
   DisplayLockedPixels locked{};
-  FailDisplayCall(DisplayCall::Lock, 2, DisplayResult::SurfaceLost);
-  EXPECT_EQ(ops().lock(surface, &locked), DisplayResult::Ok);
-  EXPECT_EQ(ops().unlock(surface), DisplayResult::Ok);
-  EXPECT_EQ(ops().lock(surface, &locked), DisplayResult::SurfaceLost);
-  EXPECT_EQ(ops().lock(surface, &locked), DisplayResult::Ok);
-  EXPECT_EQ(ops().unlock(surface), DisplayResult::Ok);
+  FailDisplayCall(DisplayCall::Lock, 2, KELVO_DISPLAY_SURFACE_LOST);
+  EXPECT_EQ(ops().lock(surface, &locked), KELVO_DISPLAY_OK);
+  EXPECT_EQ(ops().unlock(surface), KELVO_DISPLAY_OK);
+  EXPECT_EQ(ops().lock(surface, &locked), KELVO_DISPLAY_SURFACE_LOST);
+  EXPECT_EQ(ops().lock(surface, &locked), KELVO_DISPLAY_OK);
+  EXPECT_EQ(ops().unlock(surface), KELVO_DISPLAY_OK);
 
   // The way a caller waits: ask again while the device is still drawing.
-  FailDisplayCall(DisplayCall::GetDC, 1, DisplayResult::StillDrawing);
+  FailDisplayCall(DisplayCall::GetDC, 1, KELVO_DISPLAY_STILL_DRAWING);
   KELVODC dc = nullptr;
   int tries = 1;
-  while (ops().getDC(surface, &dc) == DisplayResult::StillDrawing) ++tries;
+  while (ops().getDC(surface, &dc) == KELVO_DISPLAY_STILL_DRAWING) ++tries;
   EXPECT_EQ(tries, 2);
   ASSERT_NE(dc, nullptr);
-  EXPECT_EQ(ops().releaseDC(surface, dc), DisplayResult::Ok);
+  EXPECT_EQ(ops().releaseDC(surface, dc), KELVO_DISPLAY_OK);
 
   // An injected failure does nothing else: no surface is made.
   const int live = LiveDisplayObjectCount();
   FailDisplayCallAlways(DisplayCall::CreateSurface);
   KELVODISPLAYSURFACE refused = nullptr;
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(ops().createSurface(device_, 2, 2, DisplayMemory::System, &refused),
-              DisplayResult::Failed);
+    EXPECT_EQ(ops().createSurface(device_, 2, 2, KELVO_DISPLAY_SYSTEM_MEMORY, &refused),
+              KELVO_DISPLAY_FAILED);
   }
   EXPECT_EQ(refused, nullptr);
   EXPECT_EQ(LiveDisplayObjectCount(), live);
 
-  FailDisplayCallAlways(DisplayCall::CreateDevice, DisplayResult::OutOfVideoMemory);
+  FailDisplayCallAlways(DisplayCall::CreateDevice, KELVO_DISPLAY_OUT_OF_VIDEO_MEMORY);
   KELVODISPLAYDEVICE other = nullptr;
-  EXPECT_EQ(CreateMemoryDisplayDevice(&other), DisplayResult::OutOfVideoMemory);
+  EXPECT_EQ(CreateMemoryDisplayDevice(&other), KELVO_DISPLAY_OUT_OF_VIDEO_MEMORY);
   ResetMemoryDisplayDevice();
   EXPECT_NE(MakeSurface(2, 2), nullptr) << "a reset clears the hooks";
   ops().releaseSurface(surface);
@@ -430,37 +432,37 @@ TEST_F(DisplayDeviceTest, FailureHookAnswersForTheNthCallOrForEveryCall) {
 TEST_F(DisplayDeviceTest, PaletteSetOnThe8BitPrimaryIsKeptAndReadsBack) {
   EnterMode({640, 480, 8});
   KELVODISPLAYSURFACE primary = nullptr;
-  ASSERT_EQ(ops().createPrimary(device_, false, &primary), DisplayResult::Ok);
+  ASSERT_EQ(ops().createPrimary(device_, false, &primary), KELVO_DISPLAY_OK);
   KELVOPALETTEENTRY entries[256];
   for (int i = 0; i < 256; ++i) {
     entries[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
                   static_cast<std::uint8_t>(i ^ 0x5A), 0};
   }
   KELVODISPLAYPALETTE palette = nullptr;
-  ASSERT_EQ(ops().createPalette(device_, entries, &palette), DisplayResult::Ok);
-  ASSERT_EQ(ops().setPalette(primary, palette), DisplayResult::Ok);
+  ASSERT_EQ(ops().createPalette(device_, entries, &palette), KELVO_DISPLAY_OK);
+  ASSERT_EQ(ops().setPalette(primary, palette), KELVO_DISPLAY_OK);
   // The primary holds its own reference, so the maker may let go at once.
-  ASSERT_EQ(ops().releasePalette(palette), DisplayResult::Ok);
+  ASSERT_EQ(ops().releasePalette(palette), KELVO_DISPLAY_OK);
   ASSERT_EQ(PaletteOf(primary), palette);
 
   const KELVOPALETTEENTRY changed[2] = {{1, 2, 3, 0}, {4, 5, 6, 0}};
-  ASSERT_EQ(ops().setPaletteEntries(palette, 10, 2, changed), DisplayResult::Ok);
+  ASSERT_EQ(ops().setPaletteEntries(palette, 10, 2, changed), KELVO_DISPLAY_OK);
   entries[10] = changed[0];
   entries[11] = changed[1];
   KELVOPALETTEENTRY read[256] = {};
-  ASSERT_EQ(ops().paletteEntries(palette, 0, 256, read), DisplayResult::Ok);
+  ASSERT_EQ(ops().paletteEntries(palette, 0, 256, read), KELVO_DISPLAY_OK);
   for (int i = 0; i < 256; ++i) {
     EXPECT_EQ(read[i].red, entries[i].red) << i;
     EXPECT_EQ(read[i].green, entries[i].green) << i;
     EXPECT_EQ(read[i].blue, entries[i].blue) << i;
   }
-  EXPECT_EQ(ops().paletteEntries(palette, 255, 2, read), DisplayResult::Failed);
-  EXPECT_EQ(ops().releaseSurface(primary), DisplayResult::Ok);
+  EXPECT_EQ(ops().paletteEntries(palette, 255, 2, read), KELVO_DISPLAY_FAILED);
+  EXPECT_EQ(ops().releaseSurface(primary), KELVO_DISPLAY_OK);
 
-  ASSERT_EQ(ops().setMode(device_, {640, 480, 32}), DisplayResult::Ok);
-  ASSERT_EQ(ops().createPrimary(device_, false, &primary), DisplayResult::Ok);
-  ASSERT_EQ(ops().createPalette(device_, entries, &palette), DisplayResult::Ok);
-  EXPECT_EQ(ops().setPalette(primary, palette), DisplayResult::Failed) << "not a palette display";
+  ASSERT_EQ(SetMode({640, 480, 32}), KELVO_DISPLAY_OK);
+  ASSERT_EQ(ops().createPrimary(device_, false, &primary), KELVO_DISPLAY_OK);
+  ASSERT_EQ(ops().createPalette(device_, entries, &palette), KELVO_DISPLAY_OK);
+  EXPECT_EQ(ops().setPalette(primary, palette), KELVO_DISPLAY_FAILED) << "not a palette display";
   ops().releasePalette(palette);
   ops().releaseSurface(primary);
 }
@@ -468,14 +470,14 @@ TEST_F(DisplayDeviceTest, PaletteSetOnThe8BitPrimaryIsKeptAndReadsBack) {
 TEST_F(DisplayDeviceTest, ClipperKeepsDrawingOnThePrimaryInsideItsWindow) {
   EnterMode({640, 480, 8});
   KELVODISPLAYSURFACE primary = nullptr;
-  ASSERT_EQ(ops().createPrimary(device_, false, &primary), DisplayResult::Ok);
+  ASSERT_EQ(ops().createPrimary(device_, false, &primary), KELVO_DISPLAY_OK);
   KELVODISPLAYCLIPPER clipper = nullptr;
-  ASSERT_EQ(ops().createClipper(device_, HandleOf(&window_), &clipper), DisplayResult::Ok);
-  ASSERT_EQ(ops().setClipper(primary, clipper), DisplayResult::Ok);
-  ASSERT_EQ(ops().releaseClipper(clipper), DisplayResult::Ok);
+  ASSERT_EQ(ops().createClipper(device_, HandleOf(&window_), &clipper), KELVO_DISPLAY_OK);
+  ASSERT_EQ(ops().setClipper(primary, clipper), KELVO_DISPLAY_OK);
+  ASSERT_EQ(ops().releaseClipper(clipper), KELVO_DISPLAY_OK);
   EXPECT_EQ(ClipperWindowOf(primary), HandleOf(&window_));
 
-  ASSERT_EQ(ops().fill(primary, nullptr, 4), DisplayResult::Ok);
+  ASSERT_EQ(ops().fill(primary, nullptr, 4), KELVO_DISPLAY_OK);
   const Rows screen = Read(primary);
   EXPECT_EQ(screen[47][63], 4u);
   EXPECT_EQ(screen[47][64], 0u);
@@ -486,10 +488,10 @@ TEST_F(DisplayDeviceTest, ClipperKeepsDrawingOnThePrimaryInsideItsWindow) {
 TEST_F(DisplayDeviceTest, DeviceContextOfASurfaceDrawsIntoItsPixels) {
   KELVODISPLAYSURFACE surface = MakeSurface(4, 3);  // the 32-bit desktop
   KELVODC dc = nullptr;
-  ASSERT_EQ(ops().getDC(surface, &dc), DisplayResult::Ok);
-  EXPECT_EQ(ops().getDC(surface, &dc), DisplayResult::Failed) << "one at a time";
+  ASSERT_EQ(ops().getDC(surface, &dc), KELVO_DISPLAY_OK);
+  EXPECT_EQ(ops().getDC(surface, &dc), KELVO_DISPLAY_FAILED) << "one at a time";
   DisplayLockedPixels locked{};
-  EXPECT_EQ(ops().lock(surface, &locked), DisplayResult::Failed) << "busy while the DC is out";
+  EXPECT_EQ(ops().lock(surface, &locked), KELVO_DISPLAY_FAILED) << "busy while the DC is out";
 
   Canvas source = Canvas::Dib32(2, 2);
   source.Fill(0x00112233);
@@ -497,8 +499,8 @@ TEST_F(DisplayDeviceTest, DeviceContextOfASurfaceDrawsIntoItsPixels) {
   Canvas back = Canvas::Dib32(4, 3);
   ASSERT_NE(BitBlt(back.dc(), 0, 0, 4, 3, dc, 0, 0), 0);
   EXPECT_EQ(back.At(2, 2), 0x112233u) << "the surface reads back through its DC";
-  EXPECT_EQ(ops().releaseDC(surface, source.dc()), DisplayResult::Failed) << "not its DC";
-  ASSERT_EQ(ops().releaseDC(surface, dc), DisplayResult::Ok);
+  EXPECT_EQ(ops().releaseDC(surface, source.dc()), KELVO_DISPLAY_FAILED) << "not its DC";
+  ASSERT_EQ(ops().releaseDC(surface, dc), KELVO_DISPLAY_OK);
 
   EXPECT_EQ(Read(surface),
             (Rows{{0, 0, 0, 0}, {0, 0x112233, 0x112233, 0}, {0, 0x112233, 0x112233, 0}}));
@@ -509,40 +511,40 @@ TEST_F(DisplayDeviceTest, DeviceContextOfASurfaceDrawsIntoItsPixels) {
 TEST_F(DisplayDeviceTest, DeviceContextOfAn8BitSurfaceShowsThePrimaryPalette) {
   EnterMode({640, 480, 8});
   KELVODISPLAYSURFACE primary = nullptr;
-  ASSERT_EQ(ops().createPrimary(device_, false, &primary), DisplayResult::Ok);
+  ASSERT_EQ(ops().createPrimary(device_, false, &primary), KELVO_DISPLAY_OK);
   KELVOPALETTEENTRY entries[256] = {};
   entries[5] = {0x12, 0x34, 0x56, 0};
   KELVODISPLAYPALETTE palette = nullptr;
-  ASSERT_EQ(ops().createPalette(device_, entries, &palette), DisplayResult::Ok);
-  ASSERT_EQ(ops().setPalette(primary, palette), DisplayResult::Ok);
+  ASSERT_EQ(ops().createPalette(device_, entries, &palette), KELVO_DISPLAY_OK);
+  ASSERT_EQ(ops().setPalette(primary, palette), KELVO_DISPLAY_OK);
   ops().releasePalette(palette);
   KELVODISPLAYSURFACE surface = MakeSurface(2, 1);
-  ASSERT_EQ(ops().fill(surface, nullptr, 5), DisplayResult::Ok);
+  ASSERT_EQ(ops().fill(surface, nullptr, 5), KELVO_DISPLAY_OK);
 
   KELVODC dc = nullptr;
-  ASSERT_EQ(ops().getDC(surface, &dc), DisplayResult::Ok);
+  ASSERT_EQ(ops().getDC(surface, &dc), KELVO_DISPLAY_OK);
   Canvas shown = Canvas::Dib32(2, 1);
   ASSERT_NE(BitBlt(shown.dc(), 0, 0, 2, 1, dc, 0, 0), 0);
   EXPECT_EQ(shown.At(1, 0), 0x123456u);
-  ASSERT_EQ(ops().releaseDC(surface, dc), DisplayResult::Ok);
+  ASSERT_EQ(ops().releaseDC(surface, dc), KELVO_DISPLAY_OK);
   for (KELVODISPLAYSURFACE s : {surface, primary}) ops().releaseSurface(s);
 }
 
 TEST_F(DisplayDeviceTest, ReleasingTheDeviceReleasesWhatItMadeAndGivesTheScreenBack) {
   EnterMode({640, 480, 8});
   KELVODISPLAYSURFACE primary = nullptr;
-  ASSERT_EQ(ops().createPrimary(device_, true, &primary), DisplayResult::Ok);
+  ASSERT_EQ(ops().createPrimary(device_, true, &primary), KELVO_DISPLAY_OK);
   KELVODISPLAYPALETTE palette = nullptr;
   KELVOPALETTEENTRY entries[256] = {};
-  ASSERT_EQ(ops().createPalette(device_, entries, &palette), DisplayResult::Ok);
-  ASSERT_EQ(ops().setPalette(primary, palette), DisplayResult::Ok);
+  ASSERT_EQ(ops().createPalette(device_, entries, &palette), KELVO_DISPLAY_OK);
+  ASSERT_EQ(ops().setPalette(primary, palette), KELVO_DISPLAY_OK);
   KELVODISPLAYCLIPPER clipper = nullptr;
-  ASSERT_EQ(ops().createClipper(device_, HandleOf(&window_), &clipper), DisplayResult::Ok);
+  ASSERT_EQ(ops().createClipper(device_, HandleOf(&window_), &clipper), KELVO_DISPLAY_OK);
   KELVODISPLAYSURFACE surface = MakeSurface(2, 2);
   KELVODC dc = nullptr;
-  ASSERT_EQ(ops().getDC(surface, &dc), DisplayResult::Ok);
+  ASSERT_EQ(ops().getDC(surface, &dc), KELVO_DISPLAY_OK);
 
-  ASSERT_EQ(ops().releaseDevice(device_), DisplayResult::Ok);
+  ASSERT_EQ(ops().releaseDevice(device_), KELVO_DISPLAY_OK);
   device_ = nullptr;
   EXPECT_EQ(LiveDisplayObjectCount(), liveAtStart_);
   EXPECT_EQ(ExclusiveDisplayWindow(), nullptr);
@@ -557,7 +559,7 @@ TEST_F(DisplayDeviceTest, TheModeIsGivenBackWhenExclusiveUseEnds) {
   EnterMode({640, 480, 8});
   ResetMemoryDisplayDevice();
   EXPECT_EQ(CurrentDisplayMode(), (DisplayMode{640, 480, 8}));
-  ASSERT_EQ(ops().setExclusive(device_, nullptr), DisplayResult::Ok);
+  ASSERT_EQ(ops().setExclusive(device_, nullptr), KELVO_DISPLAY_OK);
   EXPECT_EQ(CurrentDisplayMode(), (DisplayMode{1024, 768, 32}));
 }
 
@@ -569,9 +571,9 @@ TEST_F(DisplayDeviceTest, DisplayDeviceModuleOffersTheDeviceAndCanBeHidden) {
       reinterpret_cast<DisplayDeviceCreateFunction>(FindEntryPoint(module, "DirectDrawCreate"));
   ASSERT_NE(create, nullptr);
   KELVODISPLAYDEVICE made = nullptr;
-  ASSERT_EQ(create(&made), DisplayResult::Ok);
+  ASSERT_EQ(create(&made), KELVO_DISPLAY_OK);
   EXPECT_EQ(made->operations, device_->operations);
-  EXPECT_EQ(made->operations->releaseDevice(made), DisplayResult::Ok);
+  EXPECT_EQ(made->operations->releaseDevice(made), KELVO_DISPLAY_OK);
   FreeModule(module);
 
   SetModuleHidden("DDRAW.DLL", true);

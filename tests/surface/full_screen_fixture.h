@@ -91,7 +91,7 @@ class FullScreenTest : public ContextTest {
   static std::vector<uint8_t> SurfaceBytes(KELVODISPLAYSURFACE surface, int width, int height) {
     const auto& ops = *KelvoDirectDraw->operations;
     platform::DisplayLockedPixels locked{};
-    if (ops.lock(surface, &locked) != platform::DisplayResult::Ok) return {};
+    if (ops.lock(surface, &locked) != KELVO_DISPLAY_OK) return {};
     std::vector<uint8_t> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
       std::memcpy(bytes.data() + static_cast<std::size_t>(y) * width, locked.pixels + y * locked.pitch,

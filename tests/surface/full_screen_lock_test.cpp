@@ -64,7 +64,7 @@ TEST_F(FullScreenLockTest, ALostSurfaceIsRestoredByTheLockWithoutItsPixels) {
   platform::LoseVideoMemorySurfaces();
   EXPECT_EQ(PixelOfA(3, 2), platform::kLostPixelByte);
   // The device is busy once, then lets the lock through.
-  platform::FailDisplayCall(DisplayCall::Lock, 1, DisplayResult::StillDrawing);
+  platform::FailDisplayCall(DisplayCall::Lock, 1, KELVO_DISPLAY_STILL_DRAWING);
   EXPECT_EQ(PixelOfA(3, 2), platform::kLostPixelByte);
 }
 
@@ -92,7 +92,7 @@ TEST_F(FullScreenLockTest, ASurfaceThatCannotBeRestoredIsNotDrawnOn) {
   EXPECT_EQ(KelvoFillRect(&a_, &all, 3), 0);
   // A device that keeps answering "lost" ends the lock after two restore rounds.
   platform::ResetMemoryDisplayDevice();
-  platform::FailDisplayCallAlways(DisplayCall::Lock, DisplayResult::SurfaceLost);
+  platform::FailDisplayCallAlways(DisplayCall::Lock, KELVO_DISPLAY_SURFACE_LOST);
   EXPECT_EQ(KelvoLock(&s, &a_), 0);
   platform::ResetMemoryDisplayDevice();
 }
@@ -110,7 +110,7 @@ TEST_F(FullScreenLockTest, DeviceContextsCopiesAndWaits) {
   EXPECT_EQ(PixelOfA(7, 5), Expected(7, 4, true));
   EXPECT_EQ(PixelOfA(8, 5), Expected(8, 5, false)) << "past the copied rectangle";
 
-  platform::FailDisplayCall(DisplayCall::CopyStatus, 1, DisplayResult::StillDrawing);
+  platform::FailDisplayCall(DisplayCall::CopyStatus, 1, KELVO_DISPLAY_STILL_DRAWING);
   KelvoWaitBlt(&a_);
   EXPECT_EQ(platform::DisplayCounters().copies, 1);
 }

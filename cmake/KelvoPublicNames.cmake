@@ -1,0 +1,20 @@
+# The C names a public header declares: functions and variables, one
+# declaration starting at the first column each (struct fields, typedefs and
+# macros are not names a library defines).
+function(kelvo_public_names out)
+  set(names)
+  foreach(header IN LISTS ARGN)
+    file(STRINGS ${header} lines REGEX "^[A-Za-z_]")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^(typedef|struct|enum|union|extern \"C\"|return)[ {]")
+        continue()
+      endif()
+      if(line MATCHES "^[A-Za-z_][A-Za-z0-9_ *]*[ *]([A-Za-z_][A-Za-z0-9_]*)(\\(|\\[[A-Za-z0-9_]*\\];|;)")
+        list(APPEND names ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  list(SORT names)
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
