@@ -18,6 +18,7 @@ Outcome ReadHeader(PngReadStructs& png, PngMemoryInput* input, IndexedImage* ima
   const png_uint_32 width = png_get_image_width(png.png, png.info);
   const png_uint_32 height = png_get_image_height(png.png, png.info);
   if (!WithinImageLimits(width, height)) return Outcome::TooLarge;
+  if (!RowsFitInFile(png.png, png.info, input->size)) return Outcome::Damaged;
   image->width = static_cast<std::int32_t>(width);
   image->height = static_cast<std::int32_t>(height);
   image->palette = PaletteOf(png.png, png.info);

@@ -1,8 +1,8 @@
 #include "kelvo/pattern/png_reading.h"
 
-#include <vector>
-
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace kelvo::image {
 namespace {
@@ -50,6 +50,14 @@ bool ReadIndexedHeader(PngReadStructs& png, PngMemoryInput* input) {
   png_read_info(png.png, png.info);
   return png_get_color_type(png.png, png.info) == PNG_COLOR_TYPE_PALETTE &&
          png_get_valid(png.png, png.info, PNG_INFO_PLTE);
+}
+
+bool RowsFitInFile(png_structp png, png_infop info, std::size_t fileSize) {
+  // Deflate gives at most 1032 bytes for each byte it reads; every row also
+  // begins with its filter byte.
+  constexpr std::uint64_t kMostInflated = 1032;
+  const std::uint64_t rowBytes = std::uint64_t{png_get_rowbytes(png, info)} + 1;
+  return rowBytes * png_get_image_height(png, info) <= kMostInflated * fileSize;
 }
 
 bool ReadPngRows(PngReadStructs& png, std::uint8_t* pixels, std::size_t rowBytes, std::size_t height) {

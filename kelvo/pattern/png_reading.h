@@ -39,6 +39,12 @@ class PngReadStructs {
 // leaves through it.
 bool ReadIndexedHeader(PngReadStructs& png, PngMemoryInput* input);
 
+// False when the image's rows need more bytes than `fileSize` bytes of
+// deflate data can give: a file that claims a large picture and holds little
+// is refused before memory is set aside for its rows. Call it after the
+// header has been read, before any transformation is set.
+bool RowsFitInFile(png_structp png, png_infop info, std::size_t fileSize);
+
 // Decodes the image into `height` rows of `rowBytes` bytes from `pixels`,
 // after the header has been read and the transformations set; false when
 // libpng finds the data damaged.
