@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "kelvo/pattern/key_runs.h"
+#include "kelvo/pattern/rows_check.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -86,19 +87,6 @@ bool WellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t rows, 
   return true;
 }
 
-// True when the processor has the 512-bit masked compares, asked once.
-bool HasWideCompares() {
-#ifdef KELVO_X86_RUNS
-  static const bool wide = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2");
-  }();
-  return wide;
-#else
-  return false;
-#endif
-}
-
 // Bit i set where pixels[i] is the key, for the `n` (at most 64) pixels from `pixels`.
 std::uint64_t KeyMask(const std::uint8_t* pixels, std::uint32_t n, std::uint8_t key) {
   std::uint64_t mask = 0;
@@ -136,6 +124,18 @@ void CopyPixels(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
 
 }  // namespace
 
+bool HasWideCompares() {
+#ifdef KELVO_X86_RUNS
+  static const bool wide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2");
+  }();
+  return wide;
+#else
+  return false;
+#endif
+}
+
 std::size_t MakeRowRuns(const std::uint8_t* pixels, std::uint32_t width, std::int32_t key,
                         std::uint32_t* runs) {
   if (key < 0 || key > 255) {
@@ -152,12 +152,18 @@ std::size_t KeyRunsPortable(const std::uint8_t* pixels, std::uint32_t width, std
   return KeyRuns(pixels, width, key, runs, KeyMask);
 }
 
+bool RowsAreWellFormedPortable(const std::uint8_t* first, std::size_t pitch, std::size_t rows,
+                               std::uint32_t width) {
+  return WellFormed<1>(first, pitch, rows, width);
+}
+
 bool RowsAreWellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t rows,
                        std::uint32_t width, std::uint32_t pixelBytes) {
   if (width == 0 || rows == 0) return true;
   switch (pixelBytes) {
     case 1:
-      return WellFormed<1>(first, pitch, rows, width);
+      if (HasWideCompares() && GatherReaches(pitch)) return RowsAreWellFormedAvx512(first, pitch, rows, width);
+      return RowsAreWellFormedPortable(first, pitch, rows, width);
     case 2:
       return WellFormed<2>(first, pitch, rows, width);
     case 3:
