@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kelvo/pattern/key_runs.h"
 #include "kelvo/pattern/runs.h"
 #include "kelvo/platform/memory.h"
 
@@ -42,16 +43,17 @@ bool RunWords::RoomAfter(std::size_t used) {
 
 bool MakePictureRuns(const DibRows& picture, RunWords& words, std::size_t& used, RunLayout& layout) {
   layout = {PlainPitch(picture.width), false};
-  if (picture.key < 0) return true;
+  // A key outside the indices matches no pixel.
+  if (picture.key < 0 || picture.key > 255) return true;
   const std::size_t start = used;
   std::size_t longest = 0;
-  for (std::size_t r = 0; r < picture.rows; ++r) {
+  for (std::size_t r = 0; r < picture.rows;) {
     if (!words.RoomAfter(used)) return false;
-    std::uint32_t* runs = words.At(used);
-    const std::size_t count = MakeRowRuns(picture.Row(r), picture.width, picture.key, runs);
-    layout.keyed = layout.keyed || count > 1 || (runs[0] & 0xFFFF) != 0;
-    longest = std::max(longest, RowRunBytes(runs, count));
-    used += count;
+    const RowsOfRuns made = MakeRowsOfRuns(picture, r, words.At(used), words.Room(used));
+    layout.keyed = layout.keyed || made.keyed;
+    longest = std::max(longest, made.longest);
+    used += made.words;
+    r += made.rows;
   }
   if (layout.keyed) {
     layout.pitch = longest;

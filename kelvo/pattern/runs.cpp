@@ -157,6 +157,15 @@ bool RowsAreWellFormedPortable(const std::uint8_t* first, std::size_t pitch, std
   return WellFormed<1>(first, pitch, rows, width);
 }
 
+RowsOfRuns KeyRowRunsPortable(const DibRows& picture, std::size_t from, std::uint32_t* runs, std::size_t room) {
+  return KeyRowRuns<false>(picture, from, runs, room, KeyMask);
+}
+
+RowsOfRuns MakeRowsOfRuns(const DibRows& picture, std::size_t from, std::uint32_t* runs, std::size_t room) {
+  if (HasWideCompares()) return KeyRowRunsAvx512(picture, from, runs, room);
+  return KeyRowRunsPortable(picture, from, runs, room);
+}
+
 bool RowsAreWellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t rows,
                        std::uint32_t width, std::uint32_t pixelBytes) {
   if (width == 0 || rows == 0) return true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "kelvo/pattern/key_runs.h"
@@ -58,6 +59,55 @@ TEST(MakeRowRuns, KeyOutsideTheIndicesMatchesNothing) {
     std::uint32_t runs[36];
     ASSERT_EQ(pattern::MakeRowRuns(row.data(), 70, key, runs), 1u);
     EXPECT_EQ(runs[0], pattern::RunWord(0, 70));
+  }
+}
+
+// Many rows made in one call say what each row made alone says: the same
+// words in order, the bytes of the longest row, whether any row skips
+// pixels; and no more rows than the room given holds at their most.
+TEST(MakeRowsOfRuns, AgreeWithTheRowsMadeOneByOne) {
+  for (std::uint32_t seed = 0; seed < 300; ++seed) {
+    std::mt19937 random(seed);
+    const auto width = static_cast<std::uint32_t>(1 + random() % 150);
+    const std::size_t rows = 1 + random() % 40;
+    const int key = static_cast<int>(random() % 3);
+    const auto stride = static_cast<std::ptrdiff_t>(width + random() % 9);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * rows);
+    // Some pictures keyed nowhere, some nowhere but at one row's start.
+    const int percentKeyed = seed % 7 == 0 ? 0 : static_cast<int>(random() % 101);
+    for (std::uint8_t& pixel : pixels) {
+      pixel = static_cast<int>(random() % 100) < percentKeyed ? static_cast<std::uint8_t>(key)
+                                                              : static_cast<std::uint8_t>(3 + random() % 5);
+    }
+    if (seed % 14 == 7) pixels[static_cast<std::size_t>(stride) * (random() % rows)] = static_cast<std::uint8_t>(key);
+    const pattern::DibRows picture{pixels.data(), stride, width, rows, key};
+    const std::size_t from = random() % rows;
+    std::vector<std::uint32_t> expected;
+    std::size_t longest = 0;
+    bool keyed = false;
+    for (std::size_t r = from; r < rows; ++r) {
+      std::vector<std::uint32_t> runs(pattern::RowRunCapacity(width));
+      runs.resize(pattern::MakeRowRuns(picture.Row(r), width, key, runs.data()));
+      longest = std::max(longest, pattern::RowRunBytes(runs.data(), runs.size()));
+      keyed = keyed || runs.size() > 1 || (runs[0] & 0xFFFF) != 0;
+      expected.insert(expected.end(), runs.begin(), runs.end());
+    }
+    const std::size_t room = pattern::RowRunCapacity(width) * (rows - from);
+    const std::string where = "seed " + std::to_string(seed) + ", width " + std::to_string(width);
+    using Make = pattern::RowsOfRuns (*)(const pattern::DibRows&, std::size_t, std::uint32_t*, std::size_t);
+    // The way for processors without the widest compares too, whichever this one has.
+    for (const Make make : {&pattern::MakeRowsOfRuns, &pattern::KeyRowRunsPortable}) {
+      std::vector<std::uint32_t> runs(room);
+      const pattern::RowsOfRuns made = make(picture, from, runs.data(), room);
+      ASSERT_EQ(made.rows, rows - from) << where;
+      runs.resize(made.words);
+      ASSERT_EQ(runs, expected) << where;
+      ASSERT_EQ(made.longest, longest) << where;
+      ASSERT_EQ(made.keyed, keyed) << where;
+      // Room for two rows at their most, less one word: one row is made.
+      const std::size_t tight = 2 * pattern::RowRunCapacity(width) - 1;
+      ASSERT_EQ(make(picture, from, runs.data(), tight).rows, 1u) << where;
+    }
   }
 }
 
