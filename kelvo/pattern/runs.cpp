@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <type_traits>
 
 #include "kelvo/pattern/key_runs.h"
 #include "kelvo/pattern/rows_check.h"
@@ -103,25 +102,6 @@ std::uint64_t KeyMask(const std::uint8_t* pixels, std::uint32_t n, std::uint8_t 
   return mask;
 }
 
-// Runs are mostly short, where a library call costs more than the copy:
-// blocks of fixed size, the last one overlapping what is already copied.
-void CopyPixels(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
-  const auto ends = [&](auto block) {
-    std::memcpy(to, from, block);
-    std::memcpy(to + n - block, from + n - block, block);
-  };
-  if (n >= 16) {
-    for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
-  } else if (n >= 8) {
-    ends(std::integral_constant<std::size_t, 8>{});
-  } else if (n >= 4) {
-    ends(std::integral_constant<std::size_t, 4>{});
-  } else {
-    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-  }
-}
-
 }  // namespace
 
 bool HasWideCompares() {
@@ -190,18 +170,11 @@ bool RowsAreWellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t
 std::size_t WriteRowRuns(const std::uint32_t* runs, std::size_t count, const std::uint8_t* pixels,
                          std::uint8_t* out) {
   std::size_t offset = 0;
-  std::uint32_t x = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t skip = runs[i] & 0xFFFF;
-    const std::uint32_t copy = runs[i] >> 16;
-    WriteRunWord(out + offset, skip, copy);
-    x += skip;
-    const std::size_t next = NextRunOffset(offset, copy, 1);
-    // The padding is the last word's tail: zeroed whole first, then the pixels over it.
-    if (copy > 0) std::memset(out + next - 4, 0, 4);
-    CopyPixels(out + PixelsOffset(offset), pixels + x, copy);
-    x += copy;
-    offset = next;
+    pixels += skip;
+    offset = WriteRun(out, offset, skip, runs[i] >> 16, pixels);
+    pixels += runs[i] >> 16;
   }
   return offset;
 }
