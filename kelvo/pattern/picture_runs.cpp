@@ -74,9 +74,10 @@ const std::uint32_t* WritePictureRuns(const DibRows& picture, const RunLayout& l
   const std::uint32_t width = picture.width;
   const std::size_t pitch = layout.pitch;
   const bool keyed = layout.keyed;
+  const std::ptrdiff_t stride = picture.stride;
   const std::uint8_t* pixels = picture.first;
   std::uint8_t* const end = out + picture.rows * pitch;
-  for (std::uint8_t* row = out; row != end; row += pitch, pixels += picture.stride) {
+  for (std::uint8_t* row = out; row != end; row += pitch, pixels += stride) {
     std::size_t written;
     if (keyed) {
       written = WriteRowFromWords(words, width, pixels, row);
