@@ -101,9 +101,8 @@ void StoreBottomUp(std::uint8_t* block, const Placement& place) {
   Write32(block + 8, static_cast<std::uint32_t>(rows));
 }
 
-// The file is read from its start up to the end of its rows, straight into
-// the block, whose parts are then moved to their places: the colour table
-// down past the file header, the rows to just after the table.
+// The colour table and the rows are read straight to their places in the
+// block, so that nothing is zeroed or moved but the entries the file lacks.
 void* Load(platform::InputFile& file, const char* path, std::uint64_t fileSize) {
   std::uint8_t headers[kHeadersSize];
   if (file.ReadFromStart(headers, sizeof headers) < sizeof headers) {
@@ -120,29 +119,23 @@ void* Load(platform::InputFile& file, const char* path, std::uint64_t fileSize) 
     return Fail(KELVO_ERR_FILE_OPEN, path, nullptr);
   }
 
-  const std::uint64_t readBytes = place.pixelOffset + place.rowBytes;
   const std::uint64_t imageBytes = kRowsStart + place.rowBytes;
-  auto* block = static_cast<std::uint8_t*>(platform::AllocateBlock(
-      static_cast<std::size_t>(std::max(readBytes, imageBytes)), platform::BlockFill::Zeroed));
+  auto* block = static_cast<std::uint8_t*>(platform::AllocateBlock(static_cast<std::size_t>(imageBytes)));
   if (!block) return Fail(KELVO_ERR_OUT_OF_MEMORY, path, nullptr);
-  if (file.ReadFromStart(block, readBytes) < readBytes) {
+  const auto tableBytes = static_cast<std::size_t>(place.tableBytes);
+  const auto rowBytes = static_cast<std::size_t>(place.rowBytes);
+  if (file.ReadAt(place.tableStart, block + kInfoSize, tableBytes) < tableBytes ||
+      file.ReadAt(place.pixelOffset, block + kRowsStart, rowBytes) < rowBytes) {
     platform::FreeBlock(block);
     return Fail(KELVO_ERR_FILE_OPEN, path, nullptr);
   }
-
-  std::memmove(block + kInfoSize, block + place.tableStart, place.tableBytes);
-  std::memmove(block + kRowsStart, block + place.pixelOffset, place.rowBytes);
   // Entries the file does not supply are black.
-  std::memset(block + kInfoSize + place.tableBytes, 0, kTableSize - place.tableBytes);
+  std::memset(block + kInfoSize + tableBytes, 0, kTableSize - tableBytes);
   std::memcpy(block, headers + kFileHeaderSize, kInfoSize);
   Write32(block, kInfoSize);
   StoreBottomUp(block, place);
   Write32(block + 32, 256);  // biClrUsed
   Write32(block + 36, 256);  // biClrImportant
-
-  if (readBytes > imageBytes) {
-    if (void* smaller = platform::ResizeBlock(block, imageBytes)) return smaller;
-  }
   return block;
 }
 

@@ -3,23 +3,29 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kelvo/pattern/key_runs.h"
 #include "kelvo/pattern/runs.h"
 #include "kelvo/platform/memory.h"
 
 namespace kelvo::pattern {
 namespace {
 
-// How many runs a row made by MakeRowRuns has: they end exactly where they
-// cover its width, and there is always at least one. Counted again rather
-// than kept, so that nothing but the words is stored.
-std::size_t RunCount(const std::uint32_t* runs, std::uint32_t width) {
-  std::size_t count = 0;
+// Writes a row made by MakeRowRuns from its words, which end exactly where
+// they cover its width (there is always at least one); returns the bytes
+// written and moves `words` past the row's. The end is found as the words
+// are written rather than kept, so that nothing but the words is stored.
+std::size_t WriteRowFromWords(const std::uint32_t*& words, std::uint32_t width, const std::uint8_t* pixels,
+                              std::uint8_t* out) {
+  std::size_t offset = 0;
   std::uint32_t covered = 0;
   do {
-    covered += (runs[count] & 0xFFFF) + (runs[count] >> 16);
-    ++count;
+    const std::uint32_t skip = *words & 0xFFFF;
+    const std::uint32_t copy = *words >> 16;
+    ++words;
+    offset = WriteRun(out, offset, skip, copy, pixels + covered + skip);
+    covered += skip + copy;
   } while (covered < width);
-  return count;
+  return offset;
 }
 
 }  // namespace
@@ -42,16 +48,17 @@ bool RunWords::RoomAfter(std::size_t used) {
 
 bool MakePictureRuns(const DibRows& picture, RunWords& words, std::size_t& used, RunLayout& layout) {
   layout = {PlainPitch(picture.width), false};
-  if (picture.key < 0) return true;
+  // A key outside the indices matches no pixel.
+  if (picture.key < 0 || picture.key > 255) return true;
   const std::size_t start = used;
   std::size_t longest = 0;
-  for (std::size_t r = 0; r < picture.rows; ++r) {
+  for (std::size_t r = 0; r < picture.rows;) {
     if (!words.RoomAfter(used)) return false;
-    std::uint32_t* runs = words.At(used);
-    const std::size_t count = MakeRowRuns(picture.Row(r), picture.width, picture.key, runs);
-    layout.keyed = layout.keyed || count > 1 || (runs[0] & 0xFFFF) != 0;
-    longest = std::max(longest, RowRunBytes(runs, count));
-    used += count;
+    const RowsOfRuns made = MakeRowsOfRuns(picture, r, words.At(used), words.Room(used));
+    layout.keyed = layout.keyed || made.keyed;
+    longest = std::max(longest, made.longest);
+    used += made.words;
+    r += made.rows;
   }
   if (layout.keyed) {
     layout.pitch = longest;
@@ -63,23 +70,27 @@ bool MakePictureRuns(const DibRows& picture, RunWords& words, std::size_t& used,
 
 const std::uint32_t* WritePictureRuns(const DibRows& picture, const RunLayout& layout,
                                       const std::uint32_t* words, std::uint8_t* out) {
-  for (std::size_t r = 0; r < picture.rows; ++r) {
-    std::uint8_t* row = out + r * layout.pitch;
+  // In locals: the byte stores might otherwise be taken to change them.
+  const std::uint32_t width = picture.width;
+  const std::size_t pitch = layout.pitch;
+  const bool keyed = layout.keyed;
+  const std::ptrdiff_t stride = picture.stride;
+  const std::uint8_t* pixels = picture.first;
+  std::uint8_t* const end = out + picture.rows * pitch;
+  for (std::uint8_t* row = out; row != end; row += pitch, pixels += stride) {
     std::size_t written;
-    if (layout.keyed) {
-      const std::size_t count = RunCount(words, picture.width);
-      written = WriteRowRuns(words, count, picture.Row(r), row);
-      words += count;
+    if (keyed) {
+      written = WriteRowFromWords(words, width, pixels, row);
     } else {
-      WritePlainRow(picture.Row(r), picture.width, row);
-      written = PlainPitch(picture.width);
+      WritePlainRow(pixels, width, row);
+      written = PlainPitch(width);
     }
     // The rest of the row up to the pitch: mostly a word or two, where a
     // library call costs more than the stores; both are multiples of 4.
-    if (layout.pitch - written > 16) {
-      std::memset(row + written, 0, layout.pitch - written);
+    if (pitch - written > 16) {
+      std::memset(row + written, 0, pitch - written);
     } else {
-      for (; written < layout.pitch; written += 4) std::memset(row + written, 0, 4);
+      for (; written < pitch; written += 4) std::memset(row + written, 0, 4);
     }
   }
   return words;

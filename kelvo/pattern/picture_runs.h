@@ -28,6 +28,8 @@ class RunWords {
   // Room for one more row's runs after the `used` words; false when memory is short.
   bool RoomAfter(std::size_t used);
   std::uint32_t* At(std::size_t used) { return words_ + used; }
+  // Words there are room for after the `used` words.
+  std::size_t Room(std::size_t used) const { return size_ - used; }
 
  private:
   std::size_t rowCapacity_;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <type_traits>
 
 #include "kelvo/pattern/key_runs.h"
+#include "kelvo/pattern/rows_check.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -86,19 +86,6 @@ bool WellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t rows, 
   return true;
 }
 
-// True when the processor has the 512-bit masked compares, asked once.
-bool HasWideCompares() {
-#ifdef KELVO_X86_RUNS
-  static const bool wide = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2");
-  }();
-  return wide;
-#else
-  return false;
-#endif
-}
-
 // Bit i set where pixels[i] is the key, for the `n` (at most 64) pixels from `pixels`.
 std::uint64_t KeyMask(const std::uint8_t* pixels, std::uint32_t n, std::uint8_t key) {
   std::uint64_t mask = 0;
@@ -115,26 +102,19 @@ std::uint64_t KeyMask(const std::uint8_t* pixels, std::uint32_t n, std::uint8_t 
   return mask;
 }
 
-// Runs are mostly short, where a library call costs more than the copy:
-// blocks of fixed size, the last one overlapping what is already copied.
-void CopyPixels(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
-  const auto ends = [&](auto block) {
-    std::memcpy(to, from, block);
-    std::memcpy(to + n - block, from + n - block, block);
-  };
-  if (n >= 16) {
-    for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
-  } else if (n >= 8) {
-    ends(std::integral_constant<std::size_t, 8>{});
-  } else if (n >= 4) {
-    ends(std::integral_constant<std::size_t, 4>{});
-  } else {
-    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-  }
-}
-
 }  // namespace
+
+bool HasWideCompares() {
+#ifdef KELVO_X86_RUNS
+  static const bool wide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2");
+  }();
+  return wide;
+#else
+  return false;
+#endif
+}
 
 std::size_t MakeRowRuns(const std::uint8_t* pixels, std::uint32_t width, std::int32_t key,
                         std::uint32_t* runs) {
@@ -152,12 +132,27 @@ std::size_t KeyRunsPortable(const std::uint8_t* pixels, std::uint32_t width, std
   return KeyRuns(pixels, width, key, runs, KeyMask);
 }
 
+bool RowsAreWellFormedPortable(const std::uint8_t* first, std::size_t pitch, std::size_t rows,
+                               std::uint32_t width) {
+  return WellFormed<1>(first, pitch, rows, width);
+}
+
+RowsOfRuns KeyRowRunsPortable(const DibRows& picture, std::size_t from, std::uint32_t* runs, std::size_t room) {
+  return KeyRowRuns<false>(picture, from, runs, room, KeyMask);
+}
+
+RowsOfRuns MakeRowsOfRuns(const DibRows& picture, std::size_t from, std::uint32_t* runs, std::size_t room) {
+  if (HasWideCompares()) return KeyRowRunsAvx512(picture, from, runs, room);
+  return KeyRowRunsPortable(picture, from, runs, room);
+}
+
 bool RowsAreWellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t rows,
                        std::uint32_t width, std::uint32_t pixelBytes) {
   if (width == 0 || rows == 0) return true;
   switch (pixelBytes) {
     case 1:
-      return WellFormed<1>(first, pitch, rows, width);
+      if (HasWideCompares() && GatherReaches(pitch)) return RowsAreWellFormedAvx512(first, pitch, rows, width);
+      return RowsAreWellFormedPortable(first, pitch, rows, width);
     case 2:
       return WellFormed<2>(first, pitch, rows, width);
     case 3:
@@ -175,18 +170,11 @@ bool RowsAreWellFormed(const std::uint8_t* first, std::size_t pitch, std::size_t
 std::size_t WriteRowRuns(const std::uint32_t* runs, std::size_t count, const std::uint8_t* pixels,
                          std::uint8_t* out) {
   std::size_t offset = 0;
-  std::uint32_t x = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t skip = runs[i] & 0xFFFF;
-    const std::uint32_t copy = runs[i] >> 16;
-    WriteRunWord(out + offset, skip, copy);
-    x += skip;
-    const std::size_t next = NextRunOffset(offset, copy, 1);
-    // The padding is the last word's tail: zeroed whole first, then the pixels over it.
-    if (copy > 0) std::memset(out + next - 4, 0, 4);
-    CopyPixels(out + PixelsOffset(offset), pixels + x, copy);
-    x += copy;
-    offset = next;
+    pixels += skip;
+    offset = WriteRun(out, offset, skip, runs[i] >> 16, pixels);
+    pixels += runs[i] >> 16;
   }
   return offset;
 }

@@ -69,6 +69,35 @@ inline std::size_t RowRunBytes(const std::uint32_t* runs, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) bytes += 4 + ((std::size_t{runs[i] >> 16} + 3) & ~std::size_t{3});
   return bytes;
 }
+// Runs are mostly short, where a library call costs more than the copy:
+// blocks of fixed size, the last one overlapping what is already copied.
+inline void CopyPixels(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+  if (n >= 16) {
+    for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
+// Writes the run at `offset` with its `copy` pixels from `pixels`, its
+// padding zeroed; returns where the next run starts.
+inline std::size_t WriteRun(std::uint8_t* out, std::size_t offset, std::uint32_t skip, std::uint32_t copy,
+                            const std::uint8_t* pixels) {
+  WriteRunWord(out + offset, skip, copy);
+  const std::size_t next = NextRunOffset(offset, copy, 1);
+  // The padding is the last word's tail: zeroed whole first, then the pixels over it.
+  if (copy > 0) std::memset(out + next - 4, 0, 4);
+  CopyPixels(out + PixelsOffset(offset), pixels, copy);
+  return next;
+}
+
 // Writes the runs with their pixels (padding zeroed); returns RowRunBytes.
 std::size_t WriteRowRuns(const std::uint32_t* runs, std::size_t count, const std::uint8_t* pixels,
                          std::uint8_t* out);

@@ -49,12 +49,12 @@ std::int64_t InputFile::Size() {
   return info.st_size;
 }
 
-std::size_t InputFile::ReadFromStart(void* buffer, std::size_t count) {
+std::size_t InputFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
   if (fd_ < 0) return 0;
   auto* out = static_cast<unsigned char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t got = ::pread(fd_, out + done, count - done, static_cast<off_t>(done));
+    const ssize_t got = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
     if (got < 0) {
       if (errno == EINTR) continue;
       error_ = errno;

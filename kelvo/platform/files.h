@@ -23,7 +23,9 @@ class InputFile {
   // Size in bytes, or -1 when it cannot be had.
   std::int64_t Size();
   // Reads up to `count` bytes from the start of the file; returns how many arrived.
-  std::size_t ReadFromStart(void* buffer, std::size_t count);
+  std::size_t ReadFromStart(void* buffer, std::size_t count) { return ReadAt(0, buffer, count); }
+  // Reads up to `count` bytes from `offset` on; returns how many arrived.
+  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count);
 
  private:
   int fd_ = -1;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "kelvo/pattern/key_runs.h"
+#include "kelvo/pattern/rows_check.h"
 #include "kelvo/pattern/runs.h"
 
 namespace kelvo::testing {
@@ -60,6 +62,55 @@ TEST(MakeRowRuns, KeyOutsideTheIndicesMatchesNothing) {
   }
 }
 
+// Many rows made in one call say what each row made alone says: the same
+// words in order, the bytes of the longest row, whether any row skips
+// pixels; and no more rows than the room given holds at their most.
+TEST(MakeRowsOfRuns, AgreeWithTheRowsMadeOneByOne) {
+  for (std::uint32_t seed = 0; seed < 300; ++seed) {
+    std::mt19937 random(seed);
+    const auto width = static_cast<std::uint32_t>(1 + random() % 150);
+    const std::size_t rows = 1 + random() % 40;
+    const int key = static_cast<int>(random() % 3);
+    const auto stride = static_cast<std::ptrdiff_t>(width + random() % 9);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * rows);
+    // Some pictures keyed nowhere, some nowhere but at one row's start.
+    const int percentKeyed = seed % 7 == 0 ? 0 : static_cast<int>(random() % 101);
+    for (std::uint8_t& pixel : pixels) {
+      pixel = static_cast<int>(random() % 100) < percentKeyed ? static_cast<std::uint8_t>(key)
+                                                              : static_cast<std::uint8_t>(3 + random() % 5);
+    }
+    if (seed % 14 == 7) pixels[static_cast<std::size_t>(stride) * (random() % rows)] = static_cast<std::uint8_t>(key);
+    const pattern::DibRows picture{pixels.data(), stride, width, rows, key};
+    const std::size_t from = random() % rows;
+    std::vector<std::uint32_t> expected;
+    std::size_t longest = 0;
+    bool keyed = false;
+    for (std::size_t r = from; r < rows; ++r) {
+      std::vector<std::uint32_t> runs(pattern::RowRunCapacity(width));
+      runs.resize(pattern::MakeRowRuns(picture.Row(r), width, key, runs.data()));
+      longest = std::max(longest, pattern::RowRunBytes(runs.data(), runs.size()));
+      keyed = keyed || runs.size() > 1 || (runs[0] & 0xFFFF) != 0;
+      expected.insert(expected.end(), runs.begin(), runs.end());
+    }
+    const std::size_t room = pattern::RowRunCapacity(width) * (rows - from);
+    const std::string where = "seed " + std::to_string(seed) + ", width " + std::to_string(width);
+    using Make = pattern::RowsOfRuns (*)(const pattern::DibRows&, std::size_t, std::uint32_t*, std::size_t);
+    // The way for processors without the widest compares too, whichever this one has.
+    for (const Make make : {&pattern::MakeRowsOfRuns, &pattern::KeyRowRunsPortable}) {
+      std::vector<std::uint32_t> runs(room);
+      const pattern::RowsOfRuns made = make(picture, from, runs.data(), room);
+      ASSERT_EQ(made.rows, rows - from) << where;
+      runs.resize(made.words);
+      ASSERT_EQ(runs, expected) << where;
+      ASSERT_EQ(made.longest, longest) << where;
+      ASSERT_EQ(made.keyed, keyed) << where;
+      // Room for two rows at their most, less one word: one row is made.
+      const std::size_t tight = 2 * pattern::RowRunCapacity(width) - 1;
+      ASSERT_EQ(make(picture, from, runs.data(), tight).rows, 1u) << where;
+    }
+  }
+}
+
 // A random row of `width` pixels, about `percentKeyed` of them the key 0.
 std::vector<std::uint8_t> RandomRow(std::mt19937& random, std::uint32_t width, int percentKeyed) {
   std::vector<std::uint8_t> row(width);
@@ -98,6 +149,22 @@ TEST(WriteRowRuns, WritesWordsPixelsAndZeroPaddingInRowRunBytes) {
   }
 }
 
+// The row's runs, key 0, written at `out`.
+void WriteRunsOf(const std::vector<std::uint8_t>& row, std::uint8_t* out) {
+  const auto width = static_cast<std::uint32_t>(row.size());
+  std::vector<std::uint32_t> runs(pattern::RowRunCapacity(width));
+  runs.resize(pattern::MakeRowRuns(row.data(), width, 0, runs.data()));
+  pattern::WriteRowRuns(runs.data(), runs.size(), row.data(), out);
+}
+
+bool EachRowIsWellFormed(const std::vector<std::uint8_t>& image, std::size_t pitch, std::size_t rows,
+                         std::uint32_t width) {
+  for (std::size_t r = 0; r < rows; ++r) {
+    if (!pattern::RowIsWellFormed(image.data() + r * pitch, pitch, width, 1)) return false;
+  }
+  return true;
+}
+
 // Rows checked together say what checking each alone says, wherever a
 // broken row lies among them: a word or pixels past the pitch, runs
 // covering more than the width.
@@ -112,21 +179,57 @@ TEST(RowsAreWellFormed, AgreesWithEveryRowCheckedAlone) {
     std::vector<std::uint8_t> image(pitch * std::max<std::size_t>(rows, 1), 0);
     for (std::size_t r = 0; r < rows; ++r) {
       const std::vector<std::uint8_t> row = RandomRow(random, width, static_cast<int>(random() % 101));
-      std::vector<std::uint32_t> runs(pattern::RowRunCapacity(width));
-      runs.resize(pattern::MakeRowRuns(row.data(), width, 0, runs.data()));
-      pattern::WriteRowRuns(runs.data(), runs.size(), row.data(), image.data() + r * pitch);
+      WriteRunsOf(row, image.data() + r * pitch);
     }
     if (rows > 0 && random() % 2 == 0) {
       // A run word somewhere in the rows grows its skip or its copy.
       std::uint8_t* word = image.data() + (random() % rows) * pitch;
       word[random() % 2 == 0 ? 0 : 2] += static_cast<std::uint8_t>(1 + random() % 200);
     }
-    bool expected = true;
-    for (std::size_t r = 0; r < rows; ++r) {
-      expected = expected && pattern::RowIsWellFormed(image.data() + r * pitch, pitch, width, 1);
-    }
+    const bool expected = EachRowIsWellFormed(image, pitch, rows, width);
     broken += expected ? 0 : 1;
     ASSERT_EQ(pattern::RowsAreWellFormed(image.data(), pitch, rows, width, 1), expected)
+        << "seed " << seed << ", " << rows << " rows of " << width;
+  }
+  EXPECT_GT(broken, 100);
+}
+
+// Pictures of many rows, checked in groups of rows walked together: a fault
+// in any row of any group, the last group short or not, is found, and a
+// group that ends early does not stop the others.
+TEST(RowsAreWellFormed, FindsAFaultInAnyRowOfATallPicture) {
+  int broken = 0;
+  for (std::uint32_t seed = 0; seed < 300; ++seed) {
+    std::mt19937 random(seed);
+    const auto width = static_cast<std::uint32_t>(1 + random() % 70);
+    const std::size_t rows = 1 + random() % 110;
+    const std::size_t pitch = 7 * pattern::RowRunCapacity(width) + width;
+    std::vector<std::uint8_t> image(pitch * rows, 0);
+    for (std::size_t r = 0; r < rows; ++r) {
+      // Rows of very different run counts, so that groups end at different steps.
+      const int percentKeyed = r % 5 == 0 ? 0 : static_cast<int>(random() % 101);
+      const std::vector<std::uint8_t> row = RandomRow(random, width, percentKeyed);
+      WriteRunsOf(row, image.data() + r * pitch);
+    }
+    if (random() % 3 != 0) {
+      // One byte of some run word of some row changes: a skip or copy grows
+      // past the width or the pitch, or a row ends short of its width.
+      std::uint8_t* row = image.data() + (random() % rows) * pitch;
+      std::size_t at = 0;
+      for (std::uint32_t hops = random() % 4, covered = 0; hops > 0; --hops) {
+        const pattern::Run run = pattern::ReadRun(row, at);
+        covered += run.skip + run.copy;
+        if (covered >= width) break;
+        at = pattern::NextRunOffset(at, run.copy, 1);
+      }
+      row[at + random() % 4] ^= static_cast<std::uint8_t>(1 + random() % 255);
+    }
+    const bool expected = EachRowIsWellFormed(image, pitch, rows, width);
+    broken += expected ? 0 : 1;
+    ASSERT_EQ(pattern::RowsAreWellFormed(image.data(), pitch, rows, width, 1), expected)
+        << "seed " << seed << ", " << rows << " rows of " << width;
+    // The way for processors without the gathers, whichever this one has.
+    ASSERT_EQ(pattern::RowsAreWellFormedPortable(image.data(), pitch, rows, width), expected)
         << "seed " << seed << ", " << rows << " rows of " << width;
   }
   EXPECT_GT(broken, 100);

@@ -85,6 +85,29 @@ TEST_F(FilesTest, ReadFromStartAlwaysBeginsAtTheStart) {
   }
 }
 
+// A read from an offset gives the bytes from there, and no more than the
+// file holds past it: nothing at or past its end.
+TEST_F(FilesTest, ReadAtGivesTheBytesFromItsOffset) {
+  const std::vector<unsigned char> data = Ramp(1000);
+  const std::string path = PathOf("ramp.bin");
+  ASSERT_TRUE(WriteWholeFile(path.c_str(), data.data(), data.size()));
+  InputFile file;
+  ASSERT_TRUE(file.Open(path.c_str()));
+  struct Case {
+    std::uint64_t offset;
+    std::size_t count, arrives;
+  };
+  for (const Case c : {Case{0, 10, 10}, Case{17, 300, 300}, Case{990, 30, 10}, Case{1000, 5, 0}, Case{5000, 5, 0}}) {
+    std::vector<unsigned char> back(c.count, 0xCC);
+    ASSERT_EQ(file.ReadAt(c.offset, back.data(), c.count), c.arrives) << c.offset;
+    back.resize(c.arrives);
+    const auto from = static_cast<std::size_t>(std::min<std::uint64_t>(c.offset, data.size()));
+    EXPECT_EQ(back, std::vector<unsigned char>(data.begin() + static_cast<std::ptrdiff_t>(from),
+                                               data.begin() + static_cast<std::ptrdiff_t>(from + c.arrives)))
+        << c.offset;
+  }
+}
+
 TEST_F(FilesTest, ExistingFileIsReplacedNotAppendedTo) {
   const std::string path = PathOf("out.rop");
   const std::string old(5000, 'o');
