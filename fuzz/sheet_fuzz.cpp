@@ -2,7 +2,7 @@
 // and keys: the first six bytes are the cell width and height (16 bits
 // each), the key (a signed byte: -2 the corner, -1 none) and a key-colour
 // switch; the rest is the file. Every registered cell must have well-formed
-// runs inside its own block.
+// runs inside the block of runs its source keeps for the sheet.
 #include <cstddef>
 #include <cstdint>
 
@@ -18,7 +18,13 @@ constexpr std::size_t kPrefix = 6;
 void CheckCell(const PATSLOT& cell) {
   if (cell.runs == nullptr || cell.pitch <= 0) __builtin_trap();
   const auto pitch = static_cast<std::size_t>(cell.pitch);
-  if (kelvo::platform::BlockSize(cell.runs) < pitch * static_cast<std::size_t>(cell.rows)) __builtin_trap();
+  const std::uint8_t* block = PatSources[cell.source].data;
+  if (block == nullptr || cell.runs < block) __builtin_trap();
+  const std::size_t blockSize = kelvo::platform::BlockSize(block);
+  const auto offset = static_cast<std::size_t>(cell.runs - block);
+  if (offset > blockSize || pitch * static_cast<std::size_t>(cell.rows) > blockSize - offset) {
+    __builtin_trap();
+  }
   for (std::int32_t r = 0; r < cell.rows; ++r) {
     if (!kelvo::pattern::RowIsWellFormed(cell.runs + static_cast<std::size_t>(r) * pitch, pitch,
                                          static_cast<std::uint32_t>(cell.width), 1)) {
