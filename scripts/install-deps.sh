@@ -1,18 +1,42 @@
 #!/usr/bin/env bash
-# Installs everything the project builds, tests, benchmarks and fuzzes with,
-# from Debian packages only. Safe to run again: apt-get skips what is present.
+# Installs what the project builds, tests, benchmarks and fuzzes with, from
+# Debian packages only. Safe to run again: apt-get skips what is present.
+#
+#   scripts/install-deps.sh [--library] [--print]
+#
+# --library  only what the library, the kelvo command, the SDL2 host and the
+#            examples need (no Qt, GoogleTest, Google Benchmark, clang or
+#            Doxygen); configure with the options the README names for it.
+# --print    list the packages, one a line, and install nothing.
 set -euo pipefail
 
-packages=(
+library=(
   build-essential cmake ninja-build pkg-config
+  libpng-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core
+  libsdl2-dev
+)
+everything_else=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core
   qt6-base-dev qt6-translations-l10n libgl-dev
-  libsdl2-dev libsdl2-ttf-dev
+  libsdl2-ttf-dev
   liballegro4-dev
   groff-base doxygen
 )
+
+packages=("${library[@]}" "${everything_else[@]}")
+print=0
+for option in "$@"; do
+  case "$option" in
+    --library) packages=("${library[@]}") ;;
+    --print) print=1 ;;
+    *) echo "usage: $0 [--library] [--print]" >&2; exit 2 ;;
+  esac
+done
+if [ "$print" -eq 1 ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

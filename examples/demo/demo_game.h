@@ -6,7 +6,7 @@
 #include <string>
 
 #include "examples/demo/demo_scene.h"
-#include "hosts/sdl2/kelvo_sdl.h"
+#include "kelvo/kelvo_sdl.h"
 
 namespace demo {
 

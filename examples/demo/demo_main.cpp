@@ -10,7 +10,7 @@
 #include "data/sample_data.h"
 #include "examples/demo/demo_game.h"
 #include "examples/demo/demo_scene.h"
-#include "hosts/sdl2/kelvo_sdl.h"
+#include "kelvo/kelvo_sdl.h"
 
 namespace {
 

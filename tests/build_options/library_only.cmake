@@ -9,6 +9,12 @@ set(without_tool_tests_bench
   "-DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON;-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"
   "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON")
 set(without_tool_tests_bench_absent tintora kelvo_tests rop_bench)
+# What scripts/install-deps.sh --library installs: the library, the SDL2
+# host and the examples, without the reference.
+set(library_and_sdl
+  ${without_tool_tests_bench}
+  "-DKELVO_DOCS=OFF;-DCMAKE_DISABLE_FIND_PACKAGE_Doxygen=ON")
+set(library_and_sdl_absent ${without_tool_tests_bench_absent} docs)
 set(library_alone
   ${without_tool_tests_bench}
   "-DKELVO_SDL=OFF;-DKELVO_EXAMPLES=OFF;-DKELVO_DOCS=OFF;-DKELVO_FUZZ=OFF"
@@ -16,7 +22,7 @@ set(library_alone
 set(library_alone_absent ${without_tool_tests_bench_absent} kelvo_sdl kelvo_demo kelvo_minimal docs)
 
 file(REMOVE_RECURSE ${WORK_DIR})
-foreach(case without_tool_tests_bench library_alone)
+foreach(case without_tool_tests_bench library_and_sdl library_alone)
   set(build ${WORK_DIR}/${case})
   execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR}

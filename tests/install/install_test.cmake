@@ -1,4 +1,5 @@
-# Installs the build into a fresh prefix, builds the minimal example, an
+# Installs the build into a fresh prefix, builds the tutorial's game from
+# its installed copy, and builds the minimal example, an
 # SDL host program, a game that calls SDL itself, a host of its own, a text
 # and clipboard program, a program on reports and notices and one on PNG
 # sheets against the installed package with CMake (shared and static
@@ -29,7 +30,7 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 foreach(path
     ${LIBDIR}/libkelvo.so.${SOVERSION} ${LIBDIR}/libkelvo_sdl.so.${SOVERSION}
     share/applications/tintora.desktop share/mime/packages/tintora.xml
-    share/doc/kelvo/html/index.html share/doc/kelvo/html/kelvo_8h.html
+    share/doc/kelvo/html/index.html share/doc/kelvo/html/kelvo_8h.html share/doc/kelvo/tutorial.md
     share/man/man1/kelvo.1 share/man/man1/tintora.1 share/man/man3/kelvo.3)
   if(NOT EXISTS ${prefix}/${path})
     message(FATAL_ERROR "not installed: ${path}")
@@ -60,6 +61,19 @@ if(status EQUAL 0)
   message(FATAL_ERROR "kelvo text found a sample archive outside the prefix")
 endif()
 file(RENAME ${moved} ${prefix})
+
+# The game example with its art and project, built on the installed package
+# from a copy, run headless where its art is, and its frame checked.
+set(game ${WORK_DIR}/game)
+file(COPY ${prefix}/share/kelvo/examples/game DESTINATION ${WORK_DIR})
+run(${CMAKE_COMMAND} -S ${game} -B ${game}/build -G ${GENERATOR}
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+    -DCMAKE_C_COMPILER=${C_COMPILER} "-DCMAKE_C_FLAGS=${SANITIZE_FLAGS}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${SANITIZE_FLAGS}")
+run(${CMAKE_COMMAND} --build ${game}/build)
+run(${CMAKE_COMMAND} -DPROGRAM=${game}/build/game -DFRAMES=30 -DWORK_DIR=${game}
+    -DSNAPSHOT=${game}/frame.bmp "-DCHECKS=38,128=e2;165,190=c4;93,108=43;8,8,60,26~0f"
+    -P ${SOURCE_DIR}/../tutorial/check_snapshot.cmake)
 
 set(bin ${WORK_DIR}/bin)
 file(MAKE_DIRECTORY ${bin})
