@@ -4,7 +4,8 @@
 // size or a full-screen mode is set: it is then scaled into the client area
 // with black bars around. Otherwise, without vsync, the canvas is the window
 // surface itself, so presenting converts straight into what SDL shows; with
-// vsync a renderer shows the canvas as a texture.
+// vsync, or where the driver has no framebuffer of its own, a renderer shows
+// the canvas as a texture of the picture's size and scales it.
 #pragma once
 
 #include <SDL.h>

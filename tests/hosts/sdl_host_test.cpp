@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "hosts/sdl2/kelvo_sdl.h"
@@ -258,6 +259,27 @@ TEST_F(SdlHostTest, ResizingGivesANewCanvasAndClosingEndsTheHandle) {
   KelvoSdlCloseWindow(window_);
   window_ = nullptr;
   EXPECT_EQ(kelvo::platform::WindowOf(handle), nullptr);
+}
+
+// The host asks for the driver's own framebuffer, not one SDL emulates
+// through a renderer, unless the program chose; stopping hands the choice back.
+TEST(SdlHostStartTest, DefaultsToTheDriversOwnFramebufferUnlessTheProgramChose) {
+  struct Case {
+    const char* programs;  // null: the program sets nothing
+    const char* whileStarted;
+    const char* afterStop;
+  };
+  const Case cases[] = {{nullptr, "0", nullptr}, {"1", "1", "1"}, {"0", "0", "0"}};
+  const auto text = [](const char* hint) { return std::string(hint != nullptr ? hint : "(none)"); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(text(c.programs));
+    if (c.programs != nullptr) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, c.programs);
+    ASSERT_EQ(KelvoSdlStart(), 1) << KelvoSdlError();
+    EXPECT_EQ(text(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)), text(c.whileStarted));
+    KelvoSdlStop();
+    EXPECT_EQ(text(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)), text(c.afterStop));
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  }
 }
 
 }  // namespace
