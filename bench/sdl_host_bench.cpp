@@ -122,10 +122,9 @@ void BM_HostWindowFrame(benchmark::State& state) {
   SetFrames(state);
 }
 
-// The host scales on the processor into the window surface. Under the
-// dummy driver that is all a frame costs; under the offscreen driver the
-// surface then goes to the screen through OpenGL, four times the picture's
-// pixels on one thread, while a renderer's scaling runs on llvmpipe's many.
+// The host scales on the processor into the window surface, the driver's
+// own framebuffer under both the dummy and the offscreen driver: SDL's
+// emulated one would send four times the picture's pixels through OpenGL.
 void BM_HostScaledWindowFrame(benchmark::State& state) {
   Host host(2);
   if (!host.ok()) return state.SkipWithError(KelvoSdlError());

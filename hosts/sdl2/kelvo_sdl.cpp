@@ -19,6 +19,26 @@ namespace {
 
 bool started = false;
 bool controllers = false;  // a system without them still shows games
+bool framebufferDefaulted = false;  // the host set the default below
+
+// A window surface that SDL emulates with a renderer sends every pixel of
+// the window through a texture each frame: four times the picture's pixels
+// at 2x. The host asks for the driver's own framebuffer instead; where the
+// driver has none the window shows its picture through a renderer of its
+// own, which scales the logical-size texture. Only a default: the
+// program's setting or the environment's wins.
+void DefaultToPlainFramebuffer() {
+  framebufferDefaulted =
+      SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT) == SDL_TRUE;
+}
+
+// Takes the default back, unless the program has set its own since.
+void DropFramebufferDefault() {
+  if (framebufferDefaulted) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr, SDL_HINT_DEFAULT);
+  }
+  framebufferDefaulted = false;
+}
 
 }  // namespace
 
@@ -26,10 +46,15 @@ extern "C" {
 
 int32_t KelvoSdlStart(void) {
   if (started) return 1;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+  DefaultToPlainFramebuffer();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    DropFramebufferDefault();
+    return 0;
+  }
   if (KelvoHostSetDisplayDevice(&kelvo::sdl::CreateSdlDisplayDevice) == 0) {
     SDL_SetError("no memory to offer the display device");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    DropFramebufferDefault();
     return 0;
   }
   controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -43,6 +68,7 @@ void KelvoSdlStop(void) {
   kelvo::sdl::CloseControllers();
   if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  DropFramebufferDefault();
   started = false;
 }
 

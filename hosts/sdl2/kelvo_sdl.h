@@ -61,6 +61,12 @@ enum {
  * has them), and offers its display device to full-screen mode. Call it
  * first, on the thread that will draw.
  *
+ * Until KelvoSdlStop, SDL_HINT_FRAMEBUFFER_ACCELERATION defaults to "0":
+ * window surfaces are the video driver's own framebuffer, not a texture SDL
+ * uploads every frame; where the driver has none, the host shows its
+ * pictures through a renderer. A program that sets the hint, or
+ * SDL_FRAMEBUFFER_ACCELERATION in the environment, keeps its choice.
+ *
  * \returns 1 on success; 0 with the reason in KelvoSdlError().
  */
 int32_t KelvoSdlStart(void);

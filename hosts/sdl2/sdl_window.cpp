@@ -77,7 +77,7 @@ SdlWindow::SdlWindow(const char* title, int width, int height, std::uint32_t opt
 SdlWindow::~SdlWindow() {
   KelvoHostDestroyWindow(handle_);
   DropCanvas();
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  DropTextures();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
@@ -280,18 +280,34 @@ bool SdlWindow::ShowOnSurface(const std::uint32_t* pixels, int width, int height
 }
 
 bool SdlWindow::ShowOnRenderer(const std::uint32_t* pixels, int width, int height, int pitch) {
-  if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 width, height);
-    if (texture_ == nullptr) return false;
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  if (textureWidth_ != width || textureHeight_ != height) {
+    DropTextures();
     textureWidth_ = width;
     textureHeight_ = height;
   }
-  if (SDL_UpdateTexture(texture_, nullptr, pixels, pitch) != 0 || !DrawTexture()) return false;
+  // The texture the last frame was drawn from may still be in use: a
+  // renderer that draws on the processor, as llvmpipe does, would wait
+  // for that frame before taking new pixels into it.
+  const std::size_t next = (shown_ + 1) % textures_.size();
+  SDL_Texture*& texture = textures_[next];
+  if (texture == nullptr) {
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                width, height);
+    if (texture == nullptr) return false;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  }
+  if (SDL_UpdateTexture(texture, nullptr, pixels, pitch) != 0) return false;
+  shown_ = next;
+  if (!DrawTexture()) return false;
   SDL_RenderPresent(renderer_);
   return true;
+}
+
+void SdlWindow::DropTextures() {
+  for (SDL_Texture*& texture : textures_) {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
 }
 
 bool SdlWindow::DrawTexture() {
@@ -303,7 +319,7 @@ bool SdlWindow::DrawTexture() {
                                                             textureHeight_, Shown().stretch);
   const SDL_Rect to = SdlRectOf(place);
   return SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && SDL_RenderClear(renderer_) == 0 &&
-         SDL_RenderCopy(renderer_, texture_, nullptr, &to) == 0;
+         SDL_RenderCopy(renderer_, textures_[shown_], nullptr, &to) == 0;
 }
 
 bool SdlWindow::ReadPixels(std::uint32_t* pixels, int width, int height, int pitch) {
@@ -329,7 +345,7 @@ bool SdlWindow::ReadPixels(std::uint32_t* pixels, int width, int height, int pit
                              SDL_PIXELFORMAT_RGB888, pixels, pitch) == 0;
   }
   // The last picture is drawn again into the render target and read from there.
-  if (texture_ == nullptr) {
+  if (textures_[shown_] == nullptr) {
     SDL_SetError("nothing was shown yet");
     return false;
   }

@@ -4,11 +4,14 @@
 // size or a full-screen mode is set: it is then scaled into the client area
 // with black bars around. Otherwise, without vsync, the canvas is the window
 // surface itself, so presenting converts straight into what SDL shows; with
-// vsync a renderer shows the canvas as a texture.
+// vsync, or where the driver has no framebuffer of its own, a renderer shows
+// the canvas as a texture of the picture's size and scales it.
 #pragma once
 
 #include <SDL.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -92,14 +95,17 @@ class SdlWindow {
   void DropCanvas();
   bool ShowOnRenderer(const std::uint32_t* pixels, int width, int height, int pitch);
   bool ShowOnSurface(const std::uint32_t* pixels, int width, int height, int pitch);
-  // Clears the render target and draws the texture placed.
+  // Clears the render target and draws the texture shown last, placed.
   bool DrawTexture();
+  void DropTextures();
 
   SDL_Window* window_ = nullptr;
   std::uint32_t options_ = 0;
   KELVOWINDOW handle_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // null: the window surface is shown
-  SDL_Texture* texture_ = nullptr;
+  // Shown in turn, each of textureWidth_ x textureHeight_ once made.
+  std::array<SDL_Texture*, 3> textures_{};
+  std::size_t shown_ = 0;  // the one drawn last
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   KELVODC canvas_ = nullptr;

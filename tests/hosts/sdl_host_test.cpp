@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "hosts/sdl2/kelvo_sdl.h"
@@ -218,6 +221,42 @@ INSTANTIATE_TEST_SUITE_P(
                                    KSM_FULLSCREEN | KSM_FLIP}),
     [](const ::testing::TestParamInfo<ReadBackCase>& test) { return test.param.name; });
 
+// A renderer takes frames into its textures in turn: every read shows the
+// frame shown last, also after the picture has changed its size.
+TEST_F(SdlHostTest, ARendererShowsTheLatestOfManyFramesAndSizes) {
+  KelvoEnd(&ctx_);
+  KelvoSdlCloseWindow(window_);
+  window_ = KelvoSdlOpenWindow("test", 128, 96, KELVO_SDL_VSYNC);
+  ASSERT_NE(window_, nullptr) << KelvoSdlError();
+  KelvoInitEx(&ctx_, KelvoSdlWindowHandle(window_));
+  struct Frame {
+    int32_t width;  // the logical size; the context's too
+    int32_t height;
+  };
+  const Frame frames[] = {{64, 48}, {64, 48}, {64, 48}, {64, 48}, {32, 24}, {64, 48}, {64, 48}};
+  for (std::size_t n = 0; n < std::size(frames); ++n) {
+    SCOPED_TRACE(n);
+    const Frame& frame = frames[n];
+    ASSERT_EQ(KelvoSdlSetLogicalSize(window_, frame.width, frame.height, 0), 1) << KelvoSdlError();
+    KelvoSize(&ctx_, frame.width, frame.height, KELVO_NO_PATTERN, nullptr);
+    const auto index = [n](int32_t x, int32_t y) { return static_cast<uint8_t>(x + 2 * y + 37 * n); };
+    kelvo::testing::PaintContext(ctx_, index);
+    ASSERT_EQ(KelvoPresent(&ctx_, KelvoSdlCanvas(window_), 0, 0), 1);
+    ASSERT_EQ(KelvoSdlShow(window_), 1) << KelvoSdlError();
+    int32_t width = 0;
+    int32_t height = 0;
+    const std::vector<uint32_t> pixels = Shown(&width, &height);
+    const int32_t scale = 128 / frame.width;
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        ASSERT_EQ(pixels[static_cast<std::size_t>(y) * width + x],
+                  Colour(index(x / scale, y / scale)))
+            << x << ", " << y;
+      }
+    }
+  }
+}
+
 TEST_F(SdlHostTest, LosingTheScreenLosesVideoMemoryUnlessBackedUp) {
   ASSERT_EQ(KelvoScreenMode(&ctx_, KSM_FULLSCREEN | KSM_VIDMEM), 1);
   KelvoBackupSurfaces(0);
@@ -258,6 +297,27 @@ TEST_F(SdlHostTest, ResizingGivesANewCanvasAndClosingEndsTheHandle) {
   KelvoSdlCloseWindow(window_);
   window_ = nullptr;
   EXPECT_EQ(kelvo::platform::WindowOf(handle), nullptr);
+}
+
+// The host asks for the driver's own framebuffer, not one SDL emulates
+// through a renderer, unless the program chose; stopping hands the choice back.
+TEST(SdlHostStartTest, DefaultsToTheDriversOwnFramebufferUnlessTheProgramChose) {
+  struct Case {
+    const char* programs;  // null: the program sets nothing
+    const char* whileStarted;
+    const char* afterStop;
+  };
+  const Case cases[] = {{nullptr, "0", nullptr}, {"1", "1", "1"}, {"0", "0", "0"}};
+  const auto text = [](const char* hint) { return std::string(hint != nullptr ? hint : "(none)"); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(text(c.programs));
+    if (c.programs != nullptr) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, c.programs);
+    ASSERT_EQ(KelvoSdlStart(), 1) << KelvoSdlError();
+    EXPECT_EQ(text(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)), text(c.whileStarted));
+    KelvoSdlStop();
+    EXPECT_EQ(text(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)), text(c.afterStop));
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  }
 }
 
 }  // namespace
