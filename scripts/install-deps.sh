@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the project builds, tests, benchmarks and fuzzes with,
 # from Debian packages only. Safe to run again: apt-get skips what is present.
+# `install-deps.sh web` installs what the browser's build and its tests need
+# instead: Emscripten, the JavaScript modules it runs with, and Chromium.
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,9 @@ packages=(
   liballegro4-dev
   groff-base doxygen
 )
+if [ "${1:-}" = web ]; then
+  packages=(emscripten node-acorn chromium chromium-driver python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
