@@ -8,7 +8,10 @@ keys sent through the browser move the rocket. Everything runs on the
 loopback address; the browser is driven through chromedriver's WebDriver
 protocol.
 
-usage: browser_test.py SITE_DIR NATIVE_DEMO [--frames N]
+usage: browser_test.py SITE_DIR NATIVE_DEMO [--frames N] [--screenshot OUT.png]
+
+--screenshot saves the browser's window after the N frames (the README's
+picture).
 """
 import argparse
 import base64
@@ -118,6 +121,10 @@ class WebDriver:
                 raise SystemExit(f"the page showed {self.frames_shown()} of {count} frames")
             time.sleep(0.05)
 
+    def screenshot(self, path):
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(self.call("GET", self.at("/screenshot"))))
+
     def quit(self):
         if self.session is not None:
             self.call("DELETE", self.at(""))
@@ -133,13 +140,15 @@ return btoa(text);
 """
 
 
-def check_pixels(driver, site_url, native_rows, palette, frames):
+def check_pixels(driver, site_url, native_rows, palette, frames, screenshot):
     driver.open(f"{site_url}/kelvo_demo.html?frames={frames}")
     driver.wait_for_frames(frames)
     time.sleep(0.5)
     if driver.frames_shown() != frames:
         return [f"the page went on past {frames} frames: {driver.frames_shown()}"]
     rgba = base64.b64decode(driver.run(CANVAS_RGBA))
+    if screenshot:
+        driver.screenshot(screenshot)
     ink = max(palette, key=sum)
     failures = []
     differing = 0
@@ -189,6 +198,7 @@ def main():
     parser.add_argument("site")
     parser.add_argument("native_demo")
     parser.add_argument("--frames", type=int, default=60)
+    parser.add_argument("--screenshot")
     options = parser.parse_args()
     chromium = shutil.which("chromium")
     chromedriver = shutil.which("chromedriver")
@@ -220,7 +230,8 @@ def main():
                 except OSError:
                     time.sleep(0.1)
             driver.start(chromium, os.path.join(work, "profile"))
-            failures += check_pixels(driver, site_url, native_rows, palette, options.frames)
+            failures += check_pixels(driver, site_url, native_rows, palette, options.frames,
+                                     options.screenshot)
             failures += check_keys(driver, site_url)
         finally:
             try:
