@@ -4,9 +4,9 @@
 After N frames the page's canvas holds the pixels of the desktop's
 `kelvo_demo --frames N` snapshot, but where text is drawn (the browser's
 fonts draw it, not FreeType): there the page must show text's ink. Arrow
-keys sent through the browser move the rocket. Everything runs on the
-loopback address; the browser is driven through chromedriver's WebDriver
-protocol.
+keys sent through the browser move the rocket, and F12 offers a snapshot
+as a download. Everything runs on the loopback address; the browser is
+driven through chromedriver's WebDriver protocol (browser.py).
 
 usage: browser_test.py SITE_DIR NATIVE_DEMO [--frames N] [--screenshot OUT.png]
 
@@ -15,33 +15,19 @@ picture).
 """
 import argparse
 import base64
-import functools
-import http.server
-import json
 import os
-import shutil
-import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
-import urllib.request
+
+from browser import served_browser
 
 WIDTH, HEIGHT = 640, 480
 # Where the demo's two lines of text lie, with room for either font's
 # metrics: the title at (12, 8) and the frame counter at (12, 450).
 TEXT_BOXES = [(0, 0, 320, 48), (0, 436, 320, HEIGHT)]
 MIN_INK_PIXELS = 40
-LOOPBACK = "127.0.0.1"
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind((LOOPBACK, 0))
-        return s.getsockname()[1]
-
-
 def read_bmp_rgb(path):
     """An 8-bit bottom-up BMP as rows of (r, g, b), and its palette."""
     data = open(path, "rb").read()
@@ -65,69 +51,6 @@ def read_bmp_rgb(path):
 
 def in_text(x, y):
     return any(left <= x < right and top <= y < bottom for left, top, right, bottom in TEXT_BOXES)
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm"}
-
-    def log_message(self, *args):
-        pass
-
-
-class WebDriver:
-    def __init__(self, port):
-        self.base = f"http://{LOOPBACK}:{port}"
-        self.session = None
-
-    def call(self, method, path, body=None):
-        request = urllib.request.Request(self.base + path, method=method,
-                                         data=None if body is None else json.dumps(body).encode(),
-                                         headers={"Content-Type": "application/json"})
-        with urllib.request.urlopen(request, timeout=120) as answer:
-            return json.loads(answer.read())["value"]
-
-    def start(self, chromium, profile):
-        args = ["--headless", "--disable-gpu", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", "--no-first-run",
-                "--window-size=900,700", f"--user-data-dir={profile}"]
-        if os.geteuid() == 0:
-            args.append("--no-sandbox")
-        capabilities = {"browserName": "chrome",
-                        "goog:chromeOptions": {"binary": chromium, "args": args}}
-        self.session = self.call("POST", "/session",
-                                 {"capabilities": {"alwaysMatch": capabilities}})["sessionId"]
-
-    def at(self, path):
-        return f"/session/{self.session}{path}"
-
-    def open(self, url):
-        self.call("POST", self.at("/url"), {"url": url})
-
-    def run(self, script):
-        return self.call("POST", self.at("/execute/sync"), {"script": script, "args": []})
-
-    def keys(self, actions):
-        self.call("POST", self.at("/actions"),
-                  {"actions": [{"type": "key", "id": "keyboard", "actions": actions}]})
-
-    def frames_shown(self):
-        return self.run("return (window.Module && Module.kelvoFramesShown) || 0;")
-
-    def wait_for_frames(self, count, timeout=60):
-        deadline = time.monotonic() + timeout
-        while self.frames_shown() < count:
-            if time.monotonic() > deadline:
-                raise SystemExit(f"the page showed {self.frames_shown()} of {count} frames")
-            time.sleep(0.05)
-
-    def screenshot(self, path):
-        with open(path, "wb") as out:
-            out.write(base64.b64decode(self.call("GET", self.at("/screenshot"))))
-
-    def quit(self):
-        if self.session is not None:
-            self.call("DELETE", self.at(""))
 
 
 CANVAS_RGBA = """
@@ -190,6 +113,11 @@ def check_keys(driver, site_url):
         after = driver.run(f"return Module._KelvoDemoPlayer{axis}();")
         if (after - before) * sign <= 0:
             failures.append(f"key {key!r} held: the rocket's {axis} went {before} -> {after}")
+    driver.keys([{"type": "keyDown", "value": "\ue03c"}, {"type": "keyUp", "value": "\ue03c"}])
+    driver.wait_for_frames(driver.frames_shown() + 3)
+    offered = driver.run("return Module.kelvoLastDownload || '';")
+    if not (offered.startswith("kelvo_demo_") and offered.endswith(".bmp")):
+        failures.append(f"F12 offered {offered!r}, not a kelvo_demo_FRAME.bmp snapshot")
     return failures
 
 
@@ -200,46 +128,16 @@ def main():
     parser.add_argument("--frames", type=int, default=60)
     parser.add_argument("--screenshot")
     options = parser.parse_args()
-    chromium = shutil.which("chromium")
-    chromedriver = shutil.which("chromedriver")
-    if chromium is None or chromedriver is None:
-        raise SystemExit("needs chromium and chromedriver on PATH (scripts/install-deps.sh web)")
-
     with tempfile.TemporaryDirectory() as work:
         snapshot = os.path.join(work, "native.bmp")
         environment = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         subprocess.run([options.native_demo, "--frames", str(options.frames), "--snapshot", snapshot],
                        check=True, env=environment)
         native_rows, palette = read_bmp_rgb(snapshot)
-
-        handler = functools.partial(QuietHandler, directory=options.site)
-        server = http.server.ThreadingHTTPServer((LOOPBACK, 0), handler)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        site_url = f"http://{LOOPBACK}:{server.server_address[1]}"
-
-        port = free_port()
-        driver_process = subprocess.Popen([chromedriver, f"--port={port}", "--allowed-ips="],
-                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        driver = WebDriver(port)
-        failures = []
-        try:
-            for _ in range(100):
-                try:
-                    driver.call("GET", "/status")
-                    break
-                except OSError:
-                    time.sleep(0.1)
-            driver.start(chromium, os.path.join(work, "profile"))
-            failures += check_pixels(driver, site_url, native_rows, palette, options.frames,
-                                     options.screenshot)
-            failures += check_keys(driver, site_url)
-        finally:
-            try:
-                driver.quit()
-            finally:
-                driver_process.terminate()
-                driver_process.wait(timeout=30)
-                server.shutdown()
+    with served_browser(options.site) as (driver, site_url):
+        failures = check_pixels(driver, site_url, native_rows, palette, options.frames,
+                                options.screenshot)
+        failures += check_keys(driver, site_url)
     for failure in failures:
         print("FAIL:", failure)
     if failures:
