@@ -15,14 +15,13 @@
 #include "examples/demo/demo_scene.h"
 #include "hosts/sdl2/kelvo_sdl.h"
 #include "kelvo/kelvo.h"
-#include "sprite_patterns.h"
+#include "sprite_scene.h"
 
 namespace kelvo::bench {
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kSprites = 500;
 
 void Colours(KELVOCOLOR* colors) {
   for (int i = 0; i < 256; ++i) {
@@ -39,36 +38,6 @@ void Picture(uint8_t* top, std::ptrdiff_t pitch) {
 void SetFrames(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);
-}
-
-// One sprite of the scene: which of the three, where, and how it is drawn.
-struct Placed {
-  int sprite;
-  int x, y;
-  uint32_t flags;
-};
-
-struct Case {
-  int width, height, transparentPercent;
-};
-constexpr Case kCases[] = {{32, 32, 60}, {64, 64, 30}, {320, 200, 5}};
-
-// Mostly small sprites, a few large; a fifth translucent, a few mirrored or waving.
-std::vector<Placed> Scene() {
-  std::vector<Placed> scene;
-  std::uint32_t seed = 12345;
-  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-  for (int i = 0; i < kSprites; ++i) {
-    const int sprite = i < 10 ? 2 : (i % 2);
-    const uint32_t pick = next() % 20;
-    uint32_t flags = 0;
-    if (pick < 4) flags = PD_ROP;
-    if (pick == 4) flags = PD_MIRROR;
-    if (pick == 5) flags = PD_WAVE;
-    scene.push_back({sprite, static_cast<int>(next() % (kWidth + 64)) - 64,
-                     static_cast<int>(next() % (kHeight + 64)) - 64, flags});
-  }
-  return scene;
 }
 
 class Host {
@@ -233,48 +202,19 @@ void BM_PeerStreamingTextureFrame(benchmark::State& state) {
 void BM_HostGameFrame(benchmark::State& state) {
   Host host;
   if (!host.ok()) return state.SkipWithError(KelvoSdlError());
-  std::vector<int32_t> patterns;
-  for (const Case& c : kCases) {
-    const Sprite sprite = MakeSprite(c.width, c.height, c.transparentPercent);
-    KELVOSURFACE s;
-    const int32_t n = PatAlloc2(&s, -1, sprite.width, sprite.height, host.ctx()->colors, 0, sprite.key);
-    for (int y = 0; y < sprite.height; ++y) {
-      std::memcpy(s.bits + s.topOffset + y * s.pitch, &sprite.pixels[static_cast<std::size_t>(y) * sprite.width],
-                  static_cast<std::size_t>(sprite.width));
-    }
-    PatUnlock(&s, n);
-    patterns.push_back(n);
-  }
-  uint8_t* rop = CreateRop();
-  TranslucentRop(host.ctx()->colors, rop, 0, 255, 50);
-  std::vector<PATDRAW> requests;
-  for (const Placed& p : Scene()) {
-    PATDRAW r{};
-    r.flags = p.flags;
-    r.pattern = static_cast<uint32_t>(patterns[static_cast<std::size_t>(p.sprite)]);
-    r.x = p.x;
-    r.y = p.y;
-    r.table = rop;
-    r.wavePeriod = 16;
-    r.waveAmplitude = 3;
-    r.stipple = 0xFFFFFFFFu;
-    requests.push_back(r);
-  }
+  const SpriteScene scene(host.ctx()->colors);
   for (auto _ : state) {
-    KelvoClear(host.ctx(), 0);
-    for (const PATDRAW& r : requests) PatDraw(host.ctx(), &r);
+    scene.Draw(host.ctx());
     host.Frame();
   }
   SetFrames(state);
-  DeleteRop(rop);
-  PatFreeAll(0);
 }
 
 void BM_PeerGameFrame(benchmark::State& state) {
   SdlScreen screen(true);
   if (screen.texture == nullptr) return state.SkipWithError(SDL_GetError());
   std::vector<SDL_Surface*> sprites;
-  for (const Case& c : kCases) {
+  for (const SpriteCase& c : kSceneSprites) {
     const Sprite sprite = MakeSprite(c.width, c.height, c.transparentPercent);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, sprite.width, sprite.height, 8, SDL_PIXELFORMAT_INDEX8);
     SDL_SetSurfacePalette(s, screen.indexed->format->palette);
@@ -286,7 +226,7 @@ void BM_PeerGameFrame(benchmark::State& state) {
     SDL_SetSurfaceRLE(s, 1);
     sprites.push_back(s);
   }
-  const std::vector<Placed> scene = Scene();
+  const std::vector<Placed> scene = PlacedSprites();
   for (auto _ : state) {
     SDL_FillRect(screen.indexed, nullptr, 0);
     for (const Placed& p : scene) {

@@ -2,11 +2,13 @@
 # Installs what the project builds, tests, benchmarks and fuzzes with, from
 # Debian packages only. Safe to run again: apt-get skips what is present.
 #
-#   scripts/install-deps.sh [--library] [--print]
+#   scripts/install-deps.sh [--library | web] [--print]
 #
 # --library  only what the library, the kelvo command, the SDL2 host and the
 #            examples need (no Qt, GoogleTest, Google Benchmark, clang or
 #            Doxygen); configure with the options the README names for it.
+# web        instead, what the browser's build and its tests need:
+#            Emscripten, the JavaScript modules it runs with, and Chromium.
 # --print    list the packages, one a line, and install nothing.
 set -euo pipefail
 
@@ -23,14 +25,16 @@ everything_else=(
   liballegro4-dev
   groff-base doxygen
 )
+web=(emscripten node-acorn chromium chromium-driver python3)
 
 packages=("${library[@]}" "${everything_else[@]}")
 print=0
 for option in "$@"; do
   case "$option" in
     --library) packages=("${library[@]}") ;;
+    web) packages=("${web[@]}") ;;
     --print) print=1 ;;
-    *) echo "usage: $0 [--library] [--print]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--library | web] [--print]" >&2; exit 2 ;;
   esac
 done
 if [ "$print" -eq 1 ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with warnings as errors and runs every
-# test; then again under AddressSanitizer and UndefinedBehaviorSanitizer;
-# then each fuzz target for a short bounded time over its seed corpus.
+# test, and the demo's page in a browser against the desktop demo; then the
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer; then
+# each fuzz target for a short bounded time over its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +23,9 @@ run_suite() {
 
 echo "== build and test"
 run_suite build/release
+echo "== the demo's page in headless Chromium against the desktop demo"
+scripts/build-web.sh
+python3 tests/web/browser_test.py build/web/site build/release/examples/kelvo_demo
 echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 run_suite build/sanitize -DKELVO_SANITIZE=ON -DKELVO_BENCH=OFF
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "examples/demo/demo_controls.h"
+
 namespace demo {
 
 KelvoSdlWindow* OpenWindow(std::uint32_t options) {
@@ -52,27 +54,11 @@ bool Game::HandleEvents() {
     if (event.type == KELVO_SDL_FOCUS_GAINED && KelvoGetScreenContext() == &ctx_) {
       KelvoBackupSurfaces(1);
     }
-    const bool down = event.type == KELVO_SDL_KEY_DOWN;
-    if (!down && event.type != KELVO_SDL_KEY_UP) continue;
-    switch (event.key) {
-      case KELVO_SDL_KEY_LEFT: arrows_.left = down; break;
-      case KELVO_SDL_KEY_RIGHT: arrows_.right = down; break;
-      case KELVO_SDL_KEY_ARROW_UP: arrows_.up = down; break;
-      case KELVO_SDL_KEY_ARROW_DOWN: arrows_.down = down; break;
-      case KELVO_SDL_KEY_ESCAPE:
-        if (down) return false;
-        break;
-      case KELVO_SDL_KEY_F11:
-        if (down && !event.repeat) ToggleFullScreen();
-        break;
-      case KELVO_SDL_KEY_RETURN:
-        if (down && !event.repeat && (event.modifiers & KELVO_SDL_MOD_ALT) != 0) ToggleFullScreen();
-        break;
-      case KELVO_SDL_KEY_F12:
-        if (down && !event.repeat) snapshotAsked_ = true;
-        break;
-      default:
-        break;
+    switch (TakeKey(event, arrows_)) {
+      case Ask::kQuit: return false;
+      case Ask::kToggleFullScreen: ToggleFullScreen(); break;
+      case Ask::kSnapshot: snapshotAsked_ = true; break;
+      case Ask::kNothing: break;
     }
   }
   player_ = Step(player_, arrows_);

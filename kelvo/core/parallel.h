@@ -13,8 +13,12 @@ namespace kelvo {
 
 // `itemsPerThread` is how many items make another thread worth starting.
 template <class Job>
-void ForEachInParallel(int first, int last, int itemsPerThread, const Job& job) {
+void ForEachInParallel(int first, int last, [[maybe_unused]] int itemsPerThread, const Job& job) {
   if (first > last) return;
+#ifdef __EMSCRIPTEN__
+  // The browser's build has no threads: the calling thread does every item.
+  for (int item = first; item <= last; ++item) job(item);
+#else
   std::atomic<int> next{first};
   auto work = [&] {
     for (int item = next++; item <= last; item = next++) job(item);
@@ -31,6 +35,7 @@ void ForEachInParallel(int first, int last, int itemsPerThread, const Job& job) 
     // The same when there is no memory for another thread.
   }
   work();
+#endif
 }
 
 }  // namespace kelvo

@@ -169,8 +169,11 @@ bool IsPlain(std::uint32_t f) {
 
 // True when any edge lies kLimit or more from 0: each test is one unsigned compare.
 [[gnu::always_inline]] inline bool OutOfRange(std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1) {
-  const auto far = [](std::int64_t v) { return static_cast<std::uint64_t>(v + (kLimit - 1)) >= 2 * kLimit - 1; };
-  return far(x0) | far(x1) | far(y0) | far(y1);
+  // Ints rather than bools, so that or-ing them without branches is plainly meant.
+  const auto far = [](std::int64_t v) {
+    return static_cast<int>(static_cast<std::uint64_t>(v + (kLimit - 1)) >= 2 * kLimit - 1);
+  };
+  return (far(x0) | far(x1) | far(y0) | far(y1)) != 0;
 }
 
 // What PatBlitTable's 1:1 left-to-right blitter for the group does, run on

@@ -108,7 +108,7 @@ std::int32_t FillCells(std::int32_t first, std::int32_t count, std::int32_t s, v
   KelvoColorMapRelease(map);
   PATSOURCE& source = PatSources[s];
   const std::size_t headBytes = wholeTable != nullptr ? platform::BlockSize(wholeTable) : 0;
-  if (!BuildSheetRuns(PatSlots + first, count, bitmap.stride, source, wholeTable, headBytes)) return -1;
+  if (!BuildSheetRuns(PatSlots + first, count, static_cast<std::ptrdiff_t>(bitmap.stride), source, wholeTable, headBytes)) return -1;
   if (wholeTable != nullptr) {
     for (std::int32_t i = 0; i < count; ++i) PatSlots[first + i].info = source.data;
   }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "kelvo/platform/font_objects.h"
+#include "kelvo/platform/freetype_faces.h"
 #include "kelvo/platform/text.h"
 
 namespace kelvo::platform::fonts {

@@ -1,11 +1,10 @@
 // The fonts behind the handles, their glyphs and the one registry that owns
-// them. Private to the fonts stand-in. FreeType faces are not safe to share
-// between threads, so every call holds the fonts' lock while it works; a
-// call that also needs the display takes the display's lock first.
+// them. Private to the fonts stand-in. Faces are not safe to share between
+// threads, so every call holds the fonts' lock while it works; a call that
+// also needs the display takes the display's lock first. Where glyphs come
+// from is the platform's: FreeType faces on the desktop, a canvas in the
+// browser.
 #pragma once
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <array>
 #include <cstdint>
@@ -37,7 +36,8 @@ struct Glyph {
   }
 };
 
-// Where fontconfig found a face, and what it has of the style asked for.
+// Where a face was found (a file on the desktop, a font family in the
+// browser), and what it has of the style asked for.
 struct FaceFile {
   std::string path;
   int index = 0;
@@ -46,31 +46,17 @@ struct FaceFile {
   bool needsOblique = false;
 };
 
-// A face to render glyphs from, at the font's pixel height, with the
-// synthetic styles it needs to look like the font asked for.
-struct StyledFace {
-  FT_Face face = nullptr;
-  bool embolden = false;
-  bool oblique = false;
-};
-
-// A face loaded to draw the characters a font's own face lacks.
-struct StandInFace {
-  StyledFace styled;
-  std::string path;
-  int index = 0;
-};
+// The platform's faces that a font renders its glyphs from.
+struct FaceSet;
 
 }  // namespace kelvo::platform::fonts
 
 struct KelvoFontObject {
-  kelvo::platform::fonts::StyledFace own;
+  std::unique_ptr<kelvo::platform::fonts::FaceSet> faces;
   std::string family;
   int pixelHeight = 0;
   int weight = 0;
   bool italic = false;
-  // Loaded as characters need them, and kept with the font.
-  std::vector<kelvo::platform::fonts::StandInFace> standIns;
   int ascent = 0;
   int descent = 0;
   // Rendered once per character: text is drawn far more often than fonts change.
@@ -79,18 +65,22 @@ struct KelvoFontObject {
   // map's elements never move, so the pointers stay good.
   std::array<const kelvo::platform::fonts::Glyph*, 256> firstGlyphs{};
 
+  KelvoFontObject();
   ~KelvoFontObject();
+  KelvoFontObject(const KelvoFontObject&) = delete;
+  KelvoFontObject& operator=(const KelvoFontObject&) = delete;
 };
 
 namespace kelvo::platform::fonts {
 
 // The face for a name and style: the installed one of that family, else the
-// Japanese Gothic; nothing when fontconfig finds neither.
+// Japanese Gothic; nothing when neither is found.
 bool FindFace(const char* name, int weight, bool italic, FaceFile& found);
-// An installed face that has the character, the closest to the family and
-// style that fontconfig finds; nothing when no installed face has it.
-bool FindFaceWith(char32_t character, const std::string& family, int weight, bool italic,
-                  FaceFile& found);
+// Opens the font's faces from the file at font.pixelHeight and sets its
+// ascent and descent; false when the face cannot be loaded.
+bool OpenFaces(const FaceFile& file, KelvoFontObject& font);
+// A character's glyph; one that cannot be rendered is nothing, with no advance.
+Glyph Render(KelvoFontObject& font, char32_t character);
 
 // With the fonts' lock held (Lock()):
 std::unique_lock<std::mutex> Lock();
@@ -101,16 +91,6 @@ KelvoFontObject* Resolve(KELVOFONT font);
 const Glyph* GlyphOf(KelvoFontObject& font, char32_t character);
 // True when the handle is a live font (not the default).
 bool IsLive(KELVOFONT font);
-// A FreeType face of the file at the pixel height, or null.
-FT_Face OpenFace(const FaceFile& file, int pixelHeight);
-// The face to render a character from and its glyph index in it: the
-// font's own face when it has the character, else a stand-in that has it;
-// the own face's missing-glyph box when no installed face has it.
-struct FaceGlyph {
-  const StyledFace* face;
-  FT_UInt index;
-};
-FaceGlyph FaceFor(KelvoFontObject& font, char32_t character);
 
 // The sum of the advances of the characters; -1 when a glyph cannot be had.
 std::int64_t AdvanceOf(KelvoFontObject& font, std::u32string_view text);

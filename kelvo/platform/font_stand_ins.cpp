@@ -3,13 +3,13 @@
 // once per face rather than once per character.
 #include <new>
 
-#include "kelvo/platform/font_objects.h"
+#include "kelvo/platform/freetype_faces.h"
 
 namespace kelvo::platform::fonts {
 namespace {
 
 bool IsLoaded(const KelvoFontObject& font, const FaceFile& file) {
-  for (const StandInFace& standIn : font.standIns) {
+  for (const StandInFace& standIn : font.faces->standIns) {
     if (standIn.path == file.path && standIn.index == file.index) return true;
   }
   return false;
@@ -30,8 +30,8 @@ const StandInFace* LoadStandIn(KelvoFontObject& font, char32_t character) {
     return nullptr;
   }
   try {
-    font.standIns.push_back({StyledFace{face, file.needsEmbolden, file.needsOblique}, file.path, file.index});
-    return &font.standIns.back();
+    font.faces->standIns.push_back({StyledFace{face, file.needsEmbolden, file.needsOblique}, file.path, file.index});
+    return &font.faces->standIns.back();
   } catch (const std::bad_alloc&) {
     FT_Done_Face(face);
     return nullptr;
@@ -41,17 +41,17 @@ const StandInFace* LoadStandIn(KelvoFontObject& font, char32_t character) {
 }  // namespace
 
 FaceGlyph FaceFor(KelvoFontObject& font, char32_t character) {
-  const FT_UInt own = FT_Get_Char_Index(font.own.face, character);
+  const FT_UInt own = FT_Get_Char_Index(font.faces->own.face, character);
   // Control characters draw as nothing in any face.
-  if (own != 0 || character < 0x20) return {&font.own, own};
-  for (const StandInFace& standIn : font.standIns) {
+  if (own != 0 || character < 0x20) return {&font.faces->own, own};
+  for (const StandInFace& standIn : font.faces->standIns) {
     const FT_UInt index = FT_Get_Char_Index(standIn.styled.face, character);
     if (index != 0) return {&standIn.styled, index};
   }
   if (const StandInFace* standIn = LoadStandIn(font, character)) {
     return {&standIn->styled, FT_Get_Char_Index(standIn->styled.face, character)};
   }
-  return {&font.own, 0};
+  return {&font.faces->own, 0};
 }
 
 }  // namespace kelvo::platform::fonts

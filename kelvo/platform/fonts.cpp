@@ -1,11 +1,5 @@
-// Fonts: FreeType faces at a pixel size, with their glyphs rendered once in
-// monochrome and kept for as long as the font lives.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SYNTHESIS_H
-
-#include <algorithm>
-#include <cstring>
+// Fonts: the platform's faces at a pixel size, with their glyphs rendered
+// once in monochrome and kept for as long as the font lives.
 #include <new>
 
 #include "kelvo/platform/display_objects.h"
@@ -20,7 +14,6 @@ constexpr int kDefaultPixelHeight = 16;
 
 struct FontState {
   std::mutex lock;
-  FT_Library library = nullptr;
   std::unordered_map<const void*, std::unique_ptr<KelvoFontObject>> live;
   std::unique_ptr<KelvoFontObject> defaultFont;
 };
@@ -31,80 +24,20 @@ FontState& TheFonts() {
   return *state;
 }
 
-FT_Library Library(FontState& state) {
-  if (state.library == nullptr && FT_Init_FreeType(&state.library) != 0) state.library = nullptr;
-  return state.library;
-}
-
 // With the fonts' lock held.
 std::unique_ptr<KelvoFontObject> LoadFont(const FaceFile& file, int pixelHeight, int weight, bool italic) {
   auto font = std::unique_ptr<KelvoFontObject>(new (std::nothrow) KelvoFontObject);
   if (!font) return nullptr;
-  font->own.face = OpenFace(file, pixelHeight);
-  if (font->own.face == nullptr) return nullptr;
+  font->pixelHeight = pixelHeight;
+  font->weight = weight;
+  font->italic = italic;
+  if (!OpenFaces(file, *font)) return nullptr;
   try {
     font->family = file.family;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  font->own.embolden = file.needsEmbolden;
-  font->own.oblique = file.needsOblique;
-  font->pixelHeight = pixelHeight;
-  font->weight = weight;
-  font->italic = italic;
-  // Scalable faces have these rounded outwards to whole pixels already.
-  const FT_Size_Metrics& metrics = font->own.face->size->metrics;
-  font->ascent = static_cast<int>((metrics.ascender + 63) >> 6);
-  font->descent = static_cast<int>((-metrics.descender + 63) >> 6);
   return font;
-}
-
-bool CopyBitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
-  glyph.width = static_cast<int>(bitmap.width);
-  glyph.rows = static_cast<int>(bitmap.rows);
-  glyph.pitch = (glyph.width + 7) / 8;
-  glyph.bits.assign(static_cast<std::size_t>(glyph.pitch) * static_cast<std::size_t>(glyph.rows), 0);
-  for (int r = 0; r < glyph.rows; ++r) {
-    const unsigned char* from = bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch;
-    std::uint8_t* to = glyph.bits.data() + static_cast<std::ptrdiff_t>(r) * glyph.pitch;
-    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
-      std::memcpy(to, from, static_cast<std::size_t>(glyph.pitch));
-    } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-      // An embedded grey bitmap: half coverage or more is a pixel.
-      for (int c = 0; c < glyph.width; ++c) {
-        if (from[c] >= 128) to[c / 8] = static_cast<std::uint8_t>(to[c / 8] | (0x80u >> (c % 8)));
-      }
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
-// A glyph that cannot be loaded is shown as nothing, with no advance.
-Glyph Render(KelvoFontObject& font, char32_t character) {
-  Glyph glyph;
-  const FaceGlyph from = FaceFor(font, character);
-  const StyledFace& styled = *from.face;
-  FT_Int32 flags = FT_LOAD_TARGET_MONO;
-  // The synthetic styles work on outlines only.
-  if (styled.embolden || styled.oblique) flags |= FT_LOAD_NO_BITMAP;
-  if (FT_Load_Glyph(styled.face, from.index, flags) != 0) return glyph;
-  FT_GlyphSlot slot = styled.face->glyph;
-  if (styled.oblique) FT_GlyphSlot_Oblique(slot);
-  if (styled.embolden) FT_GlyphSlot_Embolden(slot);
-  if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) {
-    return glyph;
-  }
-  glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-  glyph.left = slot->bitmap_left;
-  glyph.top = slot->bitmap_top;
-  if (!CopyBitmap(slot->bitmap, glyph)) {
-    const int advance = glyph.advance;
-    glyph = Glyph{};
-    glyph.advance = advance;
-  }
-  return glyph;
 }
 
 }  // namespace
@@ -112,17 +45,6 @@ Glyph Render(KelvoFontObject& font, char32_t character) {
 std::unique_lock<std::mutex> Lock() { return std::unique_lock(TheFonts().lock); }
 
 bool IsLive(KELVOFONT font) { return font != nullptr && TheFonts().live.contains(font); }
-
-FT_Face OpenFace(const FaceFile& file, int pixelHeight) {
-  FT_Library library = Library(TheFonts());
-  FT_Face face = nullptr;
-  if (library == nullptr || FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) return nullptr;
-  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) {
-    FT_Done_Face(face);
-    return nullptr;
-  }
-  return face;
-}
 
 KelvoFontObject* Resolve(KELVOFONT font) {
   FontState& state = TheFonts();
@@ -204,8 +126,3 @@ int LiveFontCount() {
 }
 
 }  // namespace kelvo::platform
-
-KelvoFontObject::~KelvoFontObject() {
-  for (const kelvo::platform::fonts::StandInFace& standIn : standIns) FT_Done_Face(standIn.styled.face);
-  if (own.face != nullptr) FT_Done_Face(own.face);
-}
