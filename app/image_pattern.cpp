@@ -29,6 +29,7 @@ std::optional<cli::TrueColourImage> ReadTrueColour(const std::string& fileName) 
   if (!file.bytes || file.bytes->size() < 2) return std::nullopt;
   const std::vector<std::uint8_t>& bytes = *file.bytes;
   cli::TrueColourResult read;
+  // Each reader checks the whole signature; the first bytes only say which to try.
   if (bytes[0] == 0x89) {
     read = cli::ReadTrueColourPng(bytes);
   } else if (bytes[0] == 'B' && bytes[1] == 'M') {

@@ -44,7 +44,7 @@ struct SeenDialog {
   QString title;
   QStringList labels;
   QStringList kinds;
-  QString okText;
+  QString cancelText;
   SheetChoice offered;
 };
 
@@ -58,7 +58,7 @@ SeenDialog AnswerSheetDialog(const std::function<void()>& open, const SheetChoic
     for (QLabel* label : dialog->findChildren<QLabel*>()) seen.labels << label->text();
     auto* kinds = dialog->findChild<QComboBox*>(QStringLiteral("transparent"));
     for (int i = 0; i < kinds->count(); ++i) seen.kinds << kinds->itemText(i);
-    seen.okText = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+    seen.cancelText = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text();
     seen.offered = dialog->Choice();
     dialog->findChild<QSpinBox*>(QStringLiteral("cellWidth"))->setValue(answer.cellWidth);
     dialog->findChild<QSpinBox*>(QStringLiteral("cellHeight"))->setValue(answer.cellHeight);
@@ -81,6 +81,7 @@ TEST_F(SheetDialogTest, AnImageAsksInJapaneseAndOpensAsTheCellsAnswered) {
   EXPECT_EQ(seen.kinds, (QStringList{QStringLiteral("なし"), QStringLiteral("パレット番号"),
                                      QStringLiteral("右下のピクセル"),
                                      QStringLiteral("アルファチャンネル")}));
+  EXPECT_EQ(seen.cancelText, QStringLiteral("キャンセル"));
   EXPECT_EQ(seen.offered, SheetChoice{}) << "a file never opened starts from the default";
 
   EXPECT_EQ(Control<UpDownControl>("UD1")->Maximum(), 1) << "two cells";
