@@ -89,10 +89,10 @@ std::int32_t EntryImageCells(const std::string& fileName, const SheetChoice& cho
   } else if (const std::optional<cli::TrueColourImage> picture = ReadTrueColour(fileName)) {
     width = picture->width;
     height = picture->height;
-    const bool byAlpha = choice.transparent == TransparentColour::Alpha;
-    const cli::Palette palette = TrueColourPalette(*picture, byAlpha);
-    count = PatEntryImageFile(0, PatMax, fileName.c_str(), choice.cellWidth, choice.cellHeight,
-                              KeyOf(choice, kAlphaKey), palette.data());
+    const std::int32_t key = KeyOf(choice, kAlphaKey);
+    const cli::Palette palette = TrueColourPalette(*picture, key);
+    count = PatEntryImageFile(0, PatMax, fileName.c_str(), choice.cellWidth, choice.cellHeight, key,
+                              palette.data());
   } else {
     *problem = indexed.error;
     return 0;

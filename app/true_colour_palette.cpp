@@ -8,27 +8,23 @@ namespace {
 
 using kelvo::image::Palette;
 
-bool IsFree(std::size_t entry) {
-  return entry != kAlphaKey && entry != 8 && entry != 9 && entry != 246 && entry != 247;
+std::vector<std::size_t> FreeEntries(std::int32_t key) {
+  std::vector<std::size_t> entries;
+  for (std::size_t entry = 0; entry < 256; ++entry) {
+    const bool display = entry == 8 || entry == 9 || entry == 246 || entry == 247;
+    if (!display && static_cast<std::int32_t>(entry) != key) entries.push_back(entry);
+  }
+  return entries;
 }
 
-// The colours in the free entries, in order; entries past them stay black.
-Palette PlacedInFreeEntries(const std::vector<KELVOCOLOR>& colours) {
+// The colours in the free entries, in order; the entries past them stay black.
+Palette Placed(const std::vector<KELVOCOLOR>& colours, const std::vector<std::size_t>& entries) {
   Palette palette{};
-  std::size_t next = 0;
-  for (std::size_t entry = 0; entry < palette.size() && next < colours.size(); ++entry) {
-    if (IsFree(entry)) palette[entry] = colours[next++];
-  }
+  for (std::size_t i = 0; i < colours.size(); ++i) palette[entries[i]] = colours[i];
   return palette;
 }
 
-std::size_t FreeEntries() {
-  std::size_t count = 0;
-  for (std::size_t entry = 0; entry < 256; ++entry) count += IsFree(entry) ? 1 : 0;
-  return count;
-}
-
-std::vector<KELVOCOLOR> FixedColours() {
+std::vector<KELVOCOLOR> FixedColours(std::size_t count) {
   std::vector<KELVOCOLOR> colours;
   for (int red = 0; red < 6; ++red) {
     for (int green = 0; green < 6; ++green) {
@@ -38,8 +34,8 @@ std::vector<KELVOCOLOR> FixedColours() {
       }
     }
   }
-  // Greys between the cube's own, which has six.
-  const std::size_t greys = FreeEntries() - colours.size();
+  // Greys between the cube's own six.
+  const std::size_t greys = count - colours.size();
   for (std::size_t i = 1; i <= greys; ++i) {
     const auto level = static_cast<std::uint8_t>(i * 255 / (greys + 1));
     colours.push_back({level, level, level, 0});
@@ -49,18 +45,19 @@ std::vector<KELVOCOLOR> FixedColours() {
 
 }  // namespace
 
-Palette TrueColourPalette(const kelvo::image::TrueColourImage& picture, bool transparentByAlpha) {
-  const std::size_t room = FreeEntries();
+Palette TrueColourPalette(const kelvo::image::TrueColourImage& picture, std::int32_t key) {
+  const std::vector<std::size_t> entries = FreeEntries(key);
+  const bool byAlpha = key >= 0 && key <= 255;
   std::set<std::uint32_t> seen;
   std::vector<KELVOCOLOR> own;
   for (const kelvo::image::Rgba& pixel : picture.pixels) {
-    if (transparentByAlpha && pixel.alpha == 0) continue;
+    if (byAlpha && pixel.alpha == 0) continue;
     const std::uint32_t rgb = std::uint32_t{pixel.red} << 16 | std::uint32_t{pixel.green} << 8 | pixel.blue;
     if (!seen.insert(rgb).second) continue;
-    if (own.size() == room) return PlacedInFreeEntries(FixedColours());
+    if (own.size() == entries.size()) return Placed(FixedColours(entries.size()), entries);
     own.push_back({pixel.blue, pixel.green, pixel.red, 0});
   }
-  return PlacedInFreeEntries(own);
+  return Placed(own, entries);
 }
 
 }  // namespace tintora

@@ -8,15 +8,15 @@
 
 namespace tintora {
 
-// Entry 0 fully transparent pixels take, black.
+// The entry fully transparent pixels take when the alpha channel is chosen.
 inline constexpr std::int32_t kAlphaKey = 0;
 
 // The image's own colours when they fit the entries the nearest-colour
-// search may pick (all but kAlphaKey and the display's 8, 9, 246 and 247),
-// counting only pixels that are not fully transparent when
-// `transparentByAlpha`; else a fixed palette of a 6 x 6 x 6 colour cube
-// and a grey ramp in those entries.
+// search may pick, else a fixed palette of a 6 x 6 x 6 colour cube and a
+// grey ramp in those entries: all but the display's 8, 9, 246 and 247 and,
+// for a `key` of 0..255, the key, which stays black for the fully
+// transparent pixels, whose colours are then not counted.
 kelvo::image::Palette TrueColourPalette(const kelvo::image::TrueColourImage& picture,
-                                        bool transparentByAlpha);
+                                        std::int32_t key);
 
 }  // namespace tintora

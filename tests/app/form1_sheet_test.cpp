@@ -147,7 +147,7 @@ TEST_F(Form1SheetTest, ASheetOpensAsItsCellsKeyedByTheChosenColourAndDarStepsThr
       {"rgba-corner.png", kt::TrueColourPngBytes(TrueColourSheet(), true),
        with(TransparentColour::BottomRight), Corner},
       {"rgba-index.bmp", kt::TrueColourBmpBytes(TrueColourSheet(), 32),
-       with(TransparentColour::PaletteIndex, 99), TopLeft},
+       with(TransparentColour::PaletteIndex, 1), TopLeft},
       {"rgb-none.bmp", kt::TrueColourBmpBytes(TrueColourSheet(), 24), cells, NoPixel},
   };
   for (const auto& c : cases) {
@@ -225,33 +225,47 @@ TEST_F(Form1SheetTest, ChoicesAreKeptForTheRecentFilesOnly) {
   EXPECT_EQ(kept, std::set<std::string>(view_.recentFiles.begin(), view_.recentFiles.end()));
 }
 
-TEST(TrueColourPalette, OwnColoursFillTheFreeEntriesAndTooManyGiveTheFixedPalette) {
-  kelvo::image::TrueColourImage few{3, 1, {{10, 20, 30, 255}, {10, 20, 30, 255}, {1, 2, 3, 0}}};
-  const kelvo::image::Palette own = TrueColourPalette(few, true);
-  EXPECT_TRUE(own[1].red == 10 && own[1].green == 20 && own[1].blue == 30);
-  EXPECT_TRUE(own[2].red == 0 && own[2].green == 0 && own[2].blue == 0)
-      << "a fully transparent pixel's colour takes no entry when alpha is the key";
-  EXPECT_TRUE(TrueColourPalette(few, false)[2].red == 1) << "it does when alpha is not";
+// A key entry is left black for the fully transparent pixels, so that no
+// colour of the image is lost to it.
+TEST(TrueColourPalette, OwnColoursFillTheEntriesBesideTheKeyAndTooManyGiveTheFixedPalette) {
+  const kelvo::image::TrueColourImage few{3, 1, {{10, 20, 30, 255}, {10, 20, 30, 255}, {1, 2, 3, 0}}};
+  const auto rgb = [](const KELVOCOLOR& colour) {
+    return std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
+  };
+  const struct {
+    std::int32_t key;
+    std::vector<std::uint32_t> firstEntries;
+  } cases[] = {
+      {0, {0, 0x0A141E, 0}},
+      {1, {0x0A141E, 0, 0}},
+      {-1, {0x0A141E, 0x010203, 0}},
+      {-2, {0x0A141E, 0x010203, 0}},
+  };
+  for (const auto& c : cases) {
+    const kelvo::image::Palette palette = TrueColourPalette(few, c.key);
+    for (std::size_t entry = 0; entry < c.firstEntries.size(); ++entry) {
+      EXPECT_EQ(rgb(palette[entry]), c.firstEntries[entry]) << "key " << c.key << ", entry " << entry;
+    }
+  }
 
   kelvo::image::TrueColourImage many{300, 1, {}};
   for (int i = 0; i < 300; ++i) {
     many.pixels.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i / 2), 7, 255});
   }
-  const kelvo::image::Palette fixed = TrueColourPalette(many, false);
+  const kelvo::image::Palette fixed = TrueColourPalette(many, 99);
   std::set<std::uint32_t> colours;
   for (std::size_t entry = 0; entry < fixed.size(); ++entry) {
-    colours.insert(std::uint32_t{fixed[entry].red} << 16 | std::uint32_t{fixed[entry].green} << 8 |
-                   fixed[entry].blue);
-    if (entry == 0 || entry == 8 || entry == 9 || entry == 246 || entry == 247) {
-      EXPECT_EQ(fixed[entry].red + fixed[entry].green + fixed[entry].blue, 0) << entry;
+    colours.insert(rgb(fixed[entry]));
+    if (entry == 99 || entry == 8 || entry == 9 || entry == 246 || entry == 247) {
+      EXPECT_EQ(rgb(fixed[entry]), 0u) << entry;
     }
   }
-  for (int red = 0; red < 256; red += 51) {
-    for (int blue = 0; blue < 256; blue += 51) {
-      EXPECT_EQ(colours.count(std::uint32_t(red) << 16 | std::uint32_t(blue)), 1u) << red << " " << blue;
+  for (std::uint32_t red = 0; red < 256; red += 51) {
+    for (std::uint32_t blue = 0; blue < 256; blue += 51) {
+      EXPECT_EQ(colours.count(red << 16 | blue), 1u) << red << " " << blue;
     }
   }
-  EXPECT_EQ(colours.size(), 216u + 35u) << "a cube of 216 and 35 greys between its own, besides black";
+  EXPECT_EQ(colours.size(), 216u + 35u) << "the cube and greys between its own fill the 251 entries";
 }
 
 }  // namespace
