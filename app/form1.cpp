@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,14 @@ int ParseOpacity(const std::string& text) {
 
 std::uint32_t SystemColor(const KELVOCOLOR& color) {
   return color.red + color.green * 256u + color.blue * 65536u;
+}
+
+// Absolute, so that a file opened from the command line is found again from
+// another folder; as given when the system cannot say.
+std::string AbsolutePath(const std::string& fileName) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(fileName, error);
+  return error ? fileName : absolute.lexically_normal().string();
 }
 
 // A zoomed view needs only the part of the picture it covers, rounded up.
@@ -199,24 +208,16 @@ void TForm1::ToolButton1Click() {
 }
 
 void TForm1::OpenFile(const std::string& fileName) {
+  const std::string absolute = AbsolutePath(fileName);
+  const bool image = IsImageFileName(fileName);
+  SheetChoice choice;
+  if (image && !AskSheetChoice(absolute, &choice)) return;
   // The old archive goes before the new file is read, so a failed open leaves no patterns.
   PatFreeAll(0);
   OpenedFile.clear();
   view_.SetCaption(kCaption);
-  if (IsImageFileName(fileName)) {
-    std::string problem;
-    PatternCount = PatEntryImageFile(fileName, &problem);
-    if (PatternCount == 0) {
-      view_.MessageBox("Image read Err\n" + problem, "ERR\n", kOkCancel);
-      return;
-    }
-  } else {
-    PatternCount = PatEntryDARFile(0, PatMax, fileName.c_str());
-    if (PatternCount == 0) {
-      view_.MessageBox("DAR read Err\n", "ERR\n", kOkCancel);
-      return;
-    }
-  }
+  PatternCount = EntryFile(fileName, choice);
+  if (PatternCount == 0) return;
   RopInit(RopTable);
   const Place image1 = view_.PlaceOf(Control::Image1);
   const Place image2 = view_.PlaceOf(Control::Image2);
@@ -227,11 +228,31 @@ void TForm1::OpenFile(const std::string& fileName) {
   RealizePalettes();
   DrawPreview();
   view_.Invalidate();
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(fileName, error);
-  OpenedFile = error ? fileName : absolute.lexically_normal().string();
+  OpenedFile = absolute;
   view_.SetCaption(std::filesystem::path(OpenedFile).filename().string() + " - " + kCaption);
   RememberRecentFile(OpenedFile);
+  if (image) RememberSheetChoice(OpenedFile, choice);
+}
+
+bool TForm1::AskSheetChoice(const std::string& absolute, SheetChoice* choice) {
+  const std::map<std::string, SheetChoice> remembered = view_.SheetChoices();
+  if (const auto found = remembered.find(absolute); found != remembered.end()) {
+    *choice = found->second;
+  }
+  return view_.AskSheetChoice(std::filesystem::path(absolute).filename().string(), choice);
+}
+
+// The patterns registered, or 0 once the user has been told why there are none.
+std::int32_t TForm1::EntryFile(const std::string& fileName, const SheetChoice& choice) {
+  if (IsImageFileName(fileName)) {
+    std::string problem;
+    const std::int32_t count = EntryImageCells(fileName, choice, &problem);
+    if (count == 0) view_.MessageBox("Image read Err\n" + problem, "ERR\n", kOkCancel);
+    return count;
+  }
+  const std::int32_t count = PatEntryDARFile(0, PatMax, fileName.c_str());
+  if (count == 0) view_.MessageBox("DAR read Err\n", "ERR\n", kOkCancel);
+  return count;
 }
 
 void TForm1::FormDragDrop(const std::string& fileName) { OpenFile(fileName); }
@@ -257,6 +278,15 @@ void TForm1::RememberRecentFile(const std::string& absolute) {
   files.insert(files.begin(), absolute);
   if (files.size() > kRecentFiles) files.resize(kRecentFiles);
   view_.SetRecentFiles(files);
+}
+
+void TForm1::RememberSheetChoice(const std::string& absolute, const SheetChoice& choice) {
+  const std::map<std::string, SheetChoice> remembered = view_.SheetChoices();
+  std::map<std::string, SheetChoice> kept{{absolute, choice}};
+  for (const std::string& file : view_.RecentFiles()) {
+    if (const auto found = remembered.find(file); found != remembered.end()) kept.insert(*found);
+  }
+  view_.SetSheetChoices(kept);
 }
 
 std::string TForm1::LastFolder() const {

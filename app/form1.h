@@ -84,9 +84,14 @@ class TForm1 {
   void SizeSurfaces(int viewWidth, int viewHeight, int sampleWidth, int sampleHeight);
   // Everything the open command does once a file name is chosen.
   void OpenFile(const std::string& fileName);
+  // An image's cells as the user chooses them; false when cancelled.
+  bool AskSheetChoice(const std::string& absolute, SheetChoice* choice);
+  std::int32_t EntryFile(const std::string& fileName, const SheetChoice& choice);
   // Kept by absolute path, so that a file opened from the command line is
   // found again from another folder.
   void RememberRecentFile(const std::string& absolute);
+  // Only the recent files' choices are kept, so that the list stays short.
+  void RememberSheetChoice(const std::string& absolute, const SheetChoice& choice);
   // Where the open dialog starts: the folder of the file opened last, if it
   // is still there.
   std::string LastFolder() const;

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/sheet_choice.h"
 #include "kelvo/kelvo.h"
 
 namespace tintora {
@@ -121,6 +123,14 @@ class Form1View {
   // to the next; setting them also lists them under ファイル（F）.
   virtual std::vector<std::string> RecentFiles() const = 0;
   virtual void SetRecentFiles(const std::vector<std::string>& fileNames) = 0;
+
+  // Asks, in a dialog of the tool's own, how the image opens: its cells and
+  // its transparent colour. *choice holds the answer to start from; false
+  // when the user cancelled.
+  virtual bool AskSheetChoice(std::string_view fileName, SheetChoice* choice) = 0;
+  // The answers given for images, by absolute path, kept as the recent files are.
+  virtual std::map<std::string, SheetChoice> SheetChoices() const = 0;
+  virtual void SetSheetChoices(const std::map<std::string, SheetChoice>& choices) = 0;
 };
 
 }  // namespace tintora

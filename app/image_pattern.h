@@ -1,11 +1,14 @@
-// Images the tool opens beside archives: an 8-bit BMP or an indexed PNG
-// becomes one pattern in its own palette, so that a ROP table can be made for
-// any palette an artist has.
+// Images the tool opens beside archives: a BMP or PNG of any common form
+// (indexed, or true colour with or without alpha) becomes its cells as
+// patterns 0 up, so that a ROP table can be made for any palette an artist
+// has and a sprite sheet is seen cell by cell.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "app/sheet_choice.h"
 
 namespace tintora {
 
@@ -13,9 +16,11 @@ namespace tintora {
 // reads every other name as a DAR archive.
 bool IsImageFileName(std::string_view fileName);
 
-// Registers the image as pattern 0, keyed by its one fully transparent
-// palette entry (a PNG's) or by none. Returns 1, or 0 with the reason in
+// Registers the image's cells as the choice cuts and keys them. An indexed
+// image keeps its palette and indices; a true-colour one is mapped onto
+// TrueColourPalette. Returns the cells registered, or 0 with the reason in
 // plain English in *problem.
-std::int32_t PatEntryImageFile(const std::string& fileName, std::string* problem);
+std::int32_t EntryImageCells(const std::string& fileName, const SheetChoice& choice,
+                             std::string* problem);
 
 }  // namespace tintora

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ class HeadlessForm1View : public tintora::Form1View {
   // The timed opens leave no list behind.
   std::vector<std::string> RecentFiles() const override { return {}; }
   void SetRecentFiles(const std::vector<std::string>&) override {}
+  bool AskSheetChoice(std::string_view, tintora::SheetChoice*) override { return true; }
+  std::map<std::string, tintora::SheetChoice> SheetChoices() const override { return {}; }
+  void SetSheetChoices(const std::map<std::string, tintora::SheetChoice>&) override {}
 
  private:
   tintora::PictureBitmap& BitmapOf(tintora::Picture picture) {

@@ -1,6 +1,6 @@
 // The tool's command line:
-//   tintora [ARCHIVE]
-//   tintora --screenshot OUT.png [ARCHIVE]
+//   tintora [SHEET OPTIONS] [ARCHIVE]
+//   tintora --screenshot OUT.png [SHEET OPTIONS] [ARCHIVE]
 //   tintora --help
 //   tintora --version
 #pragma once
@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/sheet_choice.h"
+
 namespace tintora::qt {
 
 struct CommandLine {
@@ -17,6 +19,9 @@ struct CommandLine {
   Action action = Action::Run;
   // Opened at start as if chosen in the open dialog.
   std::optional<std::string> archive;
+  // How an image ARCHIVE opens, without asking, when any of --cells, --key,
+  // --key-corner and --key-alpha is given.
+  std::optional<SheetChoice> sheet;
   // Where to save the window as a PNG before exiting.
   std::optional<std::string> screenshot;
   // What was wrong, for Misuse.

@@ -28,14 +28,14 @@ using tintora::qt::MainForm;
 int RunInteractive(MainForm& form, const CommandLine& line) {
   form.show();
   if (line.archive)
-    QTimer::singleShot(0, &form, [&form, &line] { form.OpenArchive(*line.archive); });
+    QTimer::singleShot(0, &form, [&form, &line] { form.OpenArchive(*line.archive, line.sheet); });
   return QApplication::exec();
 }
 
 int RunScreenshot(MainForm& form, const CommandLine& line) {
   form.show();
   QApplication::processEvents();
-  if (line.archive) form.OpenArchive(*line.archive);
+  if (line.archive) form.OpenArchive(*line.archive, line.sheet);
   QApplication::processEvents();
   std::string problem;
   if (tintora::qt::SaveScreenshot(form, *line.screenshot, &problem)) return 0;

@@ -50,8 +50,9 @@ MainForm::~MainForm() {
   delete takeCentralWidget();
 }
 
-void MainForm::OpenArchive(const std::string& path) {
+void MainForm::OpenArchive(const std::string& path, const std::optional<SheetChoice>& sheet) {
   view_->PresetOpenFileName(path);
+  if (sheet) view_->PresetSheetChoice(*sheet);
   Dispatch(&TForm1::ToolButton1Click);
 }
 

@@ -28,8 +28,9 @@ class MainForm : public QMainWindow {
   explicit MainForm(BoxMode boxMode);
   ~MainForm() override;
 
-  // Opens the archive as if the user had chosen it in the open dialog.
-  void OpenArchive(const std::string& path);
+  // Opens the archive as if the user had chosen it in the open dialog; an
+  // image with a sheet choice opens with it without asking.
+  void OpenArchive(const std::string& path, const std::optional<SheetChoice>& sheet = std::nullopt);
 
  protected:
   // A drag carrying a local file may drop; the first local file dropped is

@@ -13,6 +13,8 @@
 #include "app/qt/form_canvas.h"
 #include "app/qt/picture_box.h"
 #include "app/qt/recent_files.h"
+#include "app/qt/sheet_choices.h"
+#include "app/qt/sheet_dialog.h"
 #include "app/qt/swatch_label.h"
 #include "app/qt/up_down_control.h"
 
@@ -246,6 +248,23 @@ std::vector<std::string> QtForm1View::RecentFiles() const { return LoadRecentFil
 void QtForm1View::SetRecentFiles(const std::vector<std::string>& fileNames) {
   SaveRecentFiles(fileNames);
   ListRecentFiles(menu_, fileNames);
+}
+
+bool QtForm1View::AskSheetChoice(std::string_view fileName, SheetChoice* choice) {
+  if (presetSheetChoice_) {
+    *choice = *presetSheetChoice_;
+    presetSheetChoice_.reset();
+    return true;
+  }
+  if (boxMode_ != BoxMode::Modal) return true;
+  return RunSheetDialog(&window_, QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size())),
+                        choice);
+}
+
+std::map<std::string, SheetChoice> QtForm1View::SheetChoices() const { return LoadSheetChoices(); }
+
+void QtForm1View::SetSheetChoices(const std::map<std::string, SheetChoice>& choices) {
+  SaveSheetChoices(choices);
 }
 
 }  // namespace tintora::qt

@@ -25,6 +25,8 @@ class QtForm1View : public Form1View {
 
   // The next run of the open dialog answers with this file without showing.
   void PresetOpenFileName(std::string fileName) { presetOpenFileName_ = std::move(fileName); }
+  // The next image opened takes this choice without asking.
+  void PresetSheetChoice(const SheetChoice& choice) { presetSheetChoice_ = choice; }
 
   std::int16_t Position(UpDown upDown) const override;
   void SetPosition(UpDown upDown, std::int16_t position) override;
@@ -72,6 +74,10 @@ class QtForm1View : public Form1View {
   void SetScrollPosition(Picture picture, ScrollPoint position) override;
   std::vector<std::string> RecentFiles() const override;
   void SetRecentFiles(const std::vector<std::string>& fileNames) override;
+  // Without anyone to answer (the screenshot mode), the choice offered is taken.
+  bool AskSheetChoice(std::string_view fileName, SheetChoice* choice) override;
+  std::map<std::string, SheetChoice> SheetChoices() const override;
+  void SetSheetChoices(const std::map<std::string, SheetChoice>& choices) override;
 
  private:
   UpDownControl* UpDownOf(UpDown upDown) const;
@@ -86,6 +92,7 @@ class QtForm1View : public Form1View {
   Form1Menu menu_;
   BoxMode boxMode_;
   std::optional<std::string> presetOpenFileName_;
+  std::optional<SheetChoice> presetSheetChoice_;
 };
 
 }  // namespace tintora::qt

@@ -53,6 +53,15 @@ bool FakeForm1View::RunDialog(Dialog dialog, std::string* fileName) {
   return answer.confirmed;
 }
 
+bool FakeForm1View::AskSheetChoice(std::string_view fileName, SheetChoice* choice) {
+  sheetQuestions.push_back({std::string(fileName), *choice});
+  if (sheetAnswers.empty()) return true;
+  const std::optional<SheetChoice> answer = sheetAnswers.front();
+  sheetAnswers.pop_front();
+  if (answer) *choice = *answer;
+  return answer.has_value();
+}
+
 int FakeForm1View::MessageBox(std::string_view text, std::string_view caption,
                               std::uint32_t flags) {
   boxes.push_back({std::string(text), std::string(caption), flags});

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -103,6 +104,13 @@ class FakeForm1View : public Form1View {
   void SetRecentFiles(const std::vector<std::string>& fileNames) override {
     recentFiles = fileNames;
   }
+  // Answers from sheetAnswers in turn (none: cancelled), else confirms the
+  // choice offered.
+  bool AskSheetChoice(std::string_view fileName, SheetChoice* choice) override;
+  std::map<std::string, SheetChoice> SheetChoices() const override { return sheetChoices; }
+  void SetSheetChoices(const std::map<std::string, SheetChoice>& choices) override {
+    sheetChoices = choices;
+  }
 
   FakePicture& Bitmap(Picture picture) { return picture == Picture::Image1 ? image1 : image2; }
   const FakePicture& Bitmap(Picture picture) const {
@@ -150,6 +158,13 @@ class FakeForm1View : public Form1View {
   std::map<Picture, ScrollPoint> scrollPositions{{Picture::Image1, {0, 0}},
                                                  {Picture::Image2, {0, 0}}};
   std::vector<std::string> recentFiles;
+  struct SheetQuestion {
+    std::string fileName;
+    SheetChoice offered;
+  };
+  std::vector<SheetQuestion> sheetQuestions;
+  std::deque<std::optional<SheetChoice>> sheetAnswers;
+  std::map<std::string, SheetChoice> sheetChoices;
   kelvo::platform::HeadlessWindow window{kDesignClientWidth, kDesignClientHeight};
   FakePicture image1{553, 161};
   FakePicture image2{553, 161};

@@ -1,5 +1,6 @@
 // Images beside archives: an indexed PNG or an 8-bit BMP opens as pattern 0
-// in its own palette, keyed by the PNG's transparent entry or by none.
+// in its own palette, keyed by the PNG's transparent entry (the alpha
+// channel chosen) or by none.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -44,6 +45,14 @@ std::filesystem::path Write(const std::filesystem::path& path,
                             const std::vector<std::uint8_t>& bytes) {
   kelvo::testing::WriteFileBytes(path, bytes);
   return path;
+}
+
+// A 24-bit BMP relabelled as 16-bit, a form no reader takes.
+std::vector<std::uint8_t> SixteenBitBmp() {
+  std::vector<std::uint8_t> bytes =
+      kelvo::testing::TrueColourBmpBytes({2, 1, {{1, 2, 3, 255}, {4, 5, 6, 255}}}, 24);
+  bytes[28] = 16;
+  return bytes;
 }
 
 class Form1ImageTest : public Form1Test {
@@ -124,10 +133,8 @@ TEST_F(Form1ImageTest, AnImageThatCannotBeReadShowsWhyAndLeavesOnlyTheBackground
        {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'},
        "no PNG or BMP signature"},
       {"cut.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0}, "damaged PNG"},
-      // Opened and read, only not in the form a pattern takes.
-      {"colour.bmp",
-       kelvo::testing::TrueColourBmpBytes({2, 1, {{1, 2, 3, 255}, {4, 5, 6, 255}}}, 24),
-       "(a 24-bit BMP, not an 8-bit image)"},
+      // Opened and read, only in a form neither indexed nor true colour.
+      {"high.bmp", SixteenBitBmp(), "(a 16-bit BMP, not an 8-bit image)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -144,5 +144,25 @@ TEST(TintoraCommandLine, ScreenshotShowsAnOpenedImage) {
   EXPECT_EQ(blue, 2 * 4 * 3);
 }
 
+// The sheet options open an image as its cells without asking: cell 0 of
+// 2 x 3 is shown, in both pictures.
+TEST(TintoraCommandLine, SheetOptionsOpenAnImageAsItsCells) {
+  kelvo::testing::TempDir folder;
+  QImage image(4, 3, QImage::Format_Indexed8);
+  image.setColorTable({qRgb(0, 0, 0), kColour1.rgb()});
+  image.fill(1);
+  ASSERT_TRUE(image.save(PathOf(folder.path() / "sheet.png"), "PNG"));
+  const Finished run = RunTintora({QStringLiteral("--screenshot"), PathOf(folder.path() / "shot.png"),
+                                   QStringLiteral("--cells"), QStringLiteral("2,3"),
+                                   QStringLiteral("--key-alpha"), PathOf(folder.path() / "sheet.png")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const QImage shot(PathOf(folder.path() / "shot.png"));
+  int blue = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) blue += shot.pixelColor(x, y) == kColour1 ? 1 : 0;
+  }
+  EXPECT_EQ(blue, 2 * 2 * 3);
+}
+
 }  // namespace
 }  // namespace tintora::qt::testing

@@ -1,6 +1,7 @@
 // Files dropped on the window open as the open command opens them, with the
 // same boxes; drags without a local file are refused.
 #include <QApplication>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
@@ -45,6 +46,13 @@ std::unique_ptr<QMimeData> Files(const std::vector<std::filesystem::path>& paths
 
 TEST_F(FileDropTest, ADroppedArchiveOrImageOpens) {
   BoxRecorder boxes;
+  int sheetDialogs = 0;
+  const ModalWatcher acceptSheet([&sheetDialogs](QWidget* modal) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && modal->objectName() == "sheetDialog") {
+      ++sheetDialogs;
+      dialog->accept();
+    }
+  });
   ASSERT_TRUE(Drop(*Files({ArchivePath()})));
   EXPECT_EQ(ControlPixel("Image1", 2, 2), kColour0.name().toStdString());
   EXPECT_EQ(ControlPixel("Image2", kHole, 2), "#000000");
@@ -57,6 +65,7 @@ TEST_F(FileDropTest, ADroppedArchiveOrImageOpens) {
   ASSERT_TRUE(Drop(*Files({png, ArchivePath()}))) << "the first of several files is opened";
   EXPECT_EQ(ControlPixel("Image1", 2, 1), kColour1.name().toStdString());
   EXPECT_EQ(ControlPixel("Image1", 3, 1), "#000000");
+  EXPECT_EQ(sheetDialogs, 1) << "an image asks how it opens; an archive does not";
   EXPECT_TRUE(boxes.Boxes().empty());
 }
 

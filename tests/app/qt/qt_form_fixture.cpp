@@ -3,11 +3,15 @@
 #include <QTest>
 
 #include "app/qt/recent_files.h"
+#include "app/qt/sheet_choices.h"
 #include "test_archive.h"
 
 namespace tintora::qt::testing {
 
-QtFormTest::NoRecentFiles::NoRecentFiles() { SaveRecentFiles({}); }
+QtFormTest::NoRecentFiles::NoRecentFiles() {
+  SaveRecentFiles({});
+  SaveSheetChoices({});
+}
 
 QtFormTest::QtFormTest(BoxMode boxes) : form_(boxes) {
   form_.show();

@@ -35,7 +35,7 @@ class QtFormTest : public ::testing::Test {
   std::string WindowPixel(const char* control, int x, int y);
 
   kelvo::testing::TempDir folder_;
-  // Each test's form starts without recent files.
+  // Each test's form starts without recent files or sheet choices.
   struct NoRecentFiles {
     NoRecentFiles();
   } noRecentFiles_;
