@@ -32,7 +32,11 @@ RunFunction ChooseRunFunction() {
     return IndexRunToTrueColourAvx512;
   }
 #endif
+#ifdef __wasm_simd128__
+  return IndexRunToTrueColourWasmSimd;
+#else
   return IndexRunToTrueColourScalar;
+#endif
 }
 
 }  // namespace

@@ -15,5 +15,7 @@ void IndexRunToTrueColourScalar(std::uint8_t* dst, const std::uint8_t* run, int 
                                 const std::uint32_t* table);
 void IndexRunToTrueColourAvx512(std::uint8_t* dst, const std::uint8_t* run, int n,
                                 const std::uint32_t* table);
+void IndexRunToTrueColourWasmSimd(std::uint8_t* dst, const std::uint8_t* run, int n,
+                                  const std::uint32_t* table);
 
 }  // namespace kelvo::platform::display
