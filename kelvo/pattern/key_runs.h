@@ -92,6 +92,11 @@ template <bool kOneBlock, class KeyMask>
 // picture's key being 0..255.
 RowsOfRuns KeyRowRunsPortable(const DibRows& picture, std::size_t from, std::uint32_t* runs, std::size_t room);
 RowsOfRuns KeyRowRunsAvx512(const DibRows& picture, std::size_t from, std::uint32_t* runs, std::size_t room);
+// KeyRowRuns of rows of at most 64 pixels with the 512-bit byte compress,
+// without a branch on the pixels; only where HasByteCompress.
+RowsOfRuns KeyRowRunsCompressed(const DibRows& picture, std::size_t from, std::uint32_t* runs, std::size_t room);
+// True when the processor has the 512-bit byte compress besides the wide compares, asked once.
+bool HasByteCompress();
 // KeyRowRuns with the widest compares the processor has.
 RowsOfRuns MakeRowsOfRuns(const DibRows& picture, std::size_t from, std::uint32_t* runs, std::size_t room);
 

@@ -116,6 +116,19 @@ bool HasWideCompares() {
 #endif
 }
 
+bool HasByteCompress() {
+#ifdef KELVO_X86_RUNS
+  static const bool compress = [] {
+    __builtin_cpu_init();
+    return HasWideCompares() && __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+           __builtin_cpu_supports("popcnt");
+  }();
+  return compress;
+#else
+  return false;
+#endif
+}
+
 std::size_t MakeRowRuns(const std::uint8_t* pixels, std::uint32_t width, std::int32_t key,
                         std::uint32_t* runs) {
   if (key < 0 || key > 255) {
@@ -142,6 +155,7 @@ RowsOfRuns KeyRowRunsPortable(const DibRows& picture, std::size_t from, std::uin
 }
 
 RowsOfRuns MakeRowsOfRuns(const DibRows& picture, std::size_t from, std::uint32_t* runs, std::size_t room) {
+  if (picture.width <= 64 && HasByteCompress()) return KeyRowRunsCompressed(picture, from, runs, room);
   if (HasWideCompares()) return KeyRowRunsAvx512(picture, from, runs, room);
   return KeyRowRunsPortable(picture, from, runs, room);
 }

@@ -111,6 +111,64 @@ TEST(MakeRowsOfRuns, AgreeWithTheRowsMadeOneByOne) {
   }
 }
 
+// Rows shaped to reach every lane of the branch-free way for rows of up to
+// 64 pixels, and past it: the key nowhere or everywhere, every other pixel
+// the key from either phase (the most runs a row can have), a run ending at
+// the row's end, key pixels ending it, and ragged runs.
+TEST(MakeRowsOfRuns, ShapedRowsAgreeWithThePortableWayAtEveryWidth) {
+  constexpr std::uint8_t kKey = 9;
+  using Shape = std::uint8_t (*)(std::uint32_t x, std::uint32_t width, std::mt19937& random);
+  const Shape shapes[] = {
+      [](std::uint32_t, std::uint32_t, std::mt19937&) -> std::uint8_t { return 4; },
+      [](std::uint32_t, std::uint32_t, std::mt19937&) -> std::uint8_t { return kKey; },
+      [](std::uint32_t x, std::uint32_t, std::mt19937&) -> std::uint8_t { return x % 2 == 0 ? kKey : 5; },
+      [](std::uint32_t x, std::uint32_t, std::mt19937&) -> std::uint8_t { return x % 2 == 1 ? kKey : 5; },
+      [](std::uint32_t x, std::uint32_t width, std::mt19937&) -> std::uint8_t { return x < width / 2 ? kKey : 6; },
+      [](std::uint32_t x, std::uint32_t width, std::mt19937&) -> std::uint8_t { return x < width / 2 ? 6 : kKey; },
+      [](std::uint32_t x, std::uint32_t, std::mt19937&) -> std::uint8_t { return x % 7 < 3 ? kKey : 7; },
+      [](std::uint32_t, std::uint32_t, std::mt19937& random) -> std::uint8_t {
+        return random() % 3 == 0 ? kKey : static_cast<std::uint8_t>(random() % 8);
+      },
+  };
+  constexpr std::size_t kRowsPerShape = 3;
+  std::mt19937 random(7);
+  for (std::uint32_t width = 1; width <= 200; ++width) {
+    // Every shape in turn, a few rows of each, rows a little more than the width apart.
+    const std::size_t rows = std::size(shapes) * kRowsPerShape;
+    const std::ptrdiff_t stride = width + 3;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * rows, 1);
+    for (std::size_t r = 0; r < rows; ++r) {
+      for (std::uint32_t x = 0; x < width; ++x) {
+        pixels[r * static_cast<std::size_t>(stride) + x] = shapes[r / kRowsPerShape](x, width, random);
+      }
+    }
+    const std::size_t room = pattern::RowRunCapacity(width) * rows;
+    for (std::size_t from = 0; from < rows; from += kRowsPerShape) {
+      const pattern::DibRows picture{pixels.data(), stride, width, from + kRowsPerShape, kKey};
+      std::vector<std::uint32_t> expected(room);
+      const pattern::RowsOfRuns portable = pattern::KeyRowRunsPortable(picture, from, expected.data(), room);
+      expected.resize(portable.words);
+      using Make = pattern::RowsOfRuns (*)(const pattern::DibRows&, std::size_t, std::uint32_t*, std::size_t);
+      std::vector<Make> makes{&pattern::MakeRowsOfRuns};
+      if (width <= 64 && pattern::HasByteCompress()) makes.push_back(&pattern::KeyRowRunsCompressed);
+      for (const Make make : makes) {
+        // Words past the rows' own must stay as they were.
+        std::vector<std::uint32_t> runs(room, 0xDEADBEEF);
+        const pattern::RowsOfRuns made = make(picture, from, runs.data(), room);
+        const std::string where = "width " + std::to_string(width) + ", shape " + std::to_string(from / kRowsPerShape);
+        ASSERT_EQ(made.rows, kRowsPerShape) << where;
+        ASSERT_EQ(made.longest, portable.longest) << where;
+        ASSERT_EQ(made.keyed, portable.keyed) << where;
+        ASSERT_TRUE(std::all_of(runs.begin() + static_cast<std::ptrdiff_t>(made.words), runs.end(),
+                                [](std::uint32_t word) { return word == 0xDEADBEEF; }))
+            << where;
+        runs.resize(made.words);
+        ASSERT_EQ(runs, expected) << where;
+      }
+    }
+  }
+}
+
 // A random row of `width` pixels, about `percentKeyed` of them the key 0.
 std::vector<std::uint8_t> RandomRow(std::mt19937& random, std::uint32_t width, int percentKeyed) {
   std::vector<std::uint8_t> row(width);
