@@ -28,6 +28,8 @@ std::size_t WriteRowFromWords(const std::uint32_t*& words, std::uint32_t width, 
   return offset;
 }
 
+constexpr std::size_t kZeroBlock = 64;
+
 }  // namespace
 
 RunWords::RunWords(std::uint32_t width, std::size_t rows)
@@ -85,12 +87,14 @@ const std::uint32_t* WritePictureRuns(const DibRows& picture, const RunLayout& l
       WritePlainRow(pixels, width, row);
       written = PlainPitch(width);
     }
-    // The rest of the row up to the pitch: mostly a word or two, where a
-    // library call costs more than the stores; both are multiples of 4.
-    if (pitch - written > 16) {
-      std::memset(row + written, 0, pitch - written);
+    // The rest of the row up to the pitch. Mostly short and of a different
+    // length in every row, where a library call or a loop of stores
+    // mispredicts: one block of zeros of fixed size, running on into the
+    // next row, which is written after it.
+    if (pitch - written <= kZeroBlock && end - row > static_cast<std::ptrdiff_t>(written + kZeroBlock)) {
+      std::memset(row + written, 0, kZeroBlock);
     } else {
-      for (; written < pitch; written += 4) std::memset(row + written, 0, 4);
+      std::memset(row + written, 0, pitch - written);
     }
   }
   return words;
