@@ -1,5 +1,5 @@
 // KeyRowRuns for rows of at most 64 pixels, one 512-bit register a row and
-// no branch on the pixels: the places where the pixels turn from key to
+// no branch on the pixels but one for rows all key: the places where the pixels turn from key to
 // opaque or back are compressed out of an index vector, and the difference
 // of each place from the one before is a run's skip or copy in turn.
 // Sheets of small cells are built of such rows, where a branch per run
@@ -64,6 +64,15 @@ RowsOfRuns KeyRowRunsCompressed(const DibRows& picture, std::size_t from, std::u
     const std::uint64_t opaque =
         _mm512_mask_cmpneq_epi8_mask(inRow, _mm512_maskz_loadu_epi8(inRow, pixels), keys);
     keyedPixels |= opaque ^ inRow;
+    std::uint32_t* row = runs + words;
+    // Rows all key, as around a sprite, are common enough to be taken apart:
+    // they cost a third of the way through the compress.
+    if (opaque == 0) {
+      row[0] = RunWord(width, 0);
+      longest = std::max<std::size_t>(longest, 4);
+      ++words;
+      continue;
+    }
     // The row starts as if after a key pixel; every run starts and ends at a turn.
     const std::uint64_t turns = opaque ^ (opaque << 1);
     const auto count =
@@ -71,7 +80,6 @@ RowsOfRuns KeyRowRunsCompressed(const DibRows& picture, std::size_t from, std::u
     const __m512i places = _mm512_mask_compress_epi8(rowEnd, turns, indices);
     // Skip and copy of each run in turn, in the order of a run word's bytes.
     const __m512i steps = _mm512_sub_epi8(places, _mm512_maskz_permutexvar_epi8(~std::uint64_t{1}, previous, places));
-    std::uint32_t* row = runs + words;
     _mm512_mask_storeu_epi32(row, static_cast<__mmask16>(_bzhi_u32(0xFFFF, count)),
                              _mm512_maskz_permutexvar_epi8(kEvenLanes, firstHalf, steps));
     // More than 16 runs only in rows of nearly every other pixel the key.
