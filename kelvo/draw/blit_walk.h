@@ -19,6 +19,7 @@
 #include <type_traits>
 
 #include "kelvo/draw/blit_ops.h"
+#include "kelvo/draw/rop_rows.h"
 #include "kelvo/draw/run_kernels.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/runs.h"
@@ -402,6 +403,16 @@ template <class Op, Direction D, Mapping M>
   if constexpr (std::is_same_v<Op, MaskedCopyOp> && D == Direction::kLeftToRight && M == Mapping::kDirect) {
     if (shape.lead == 0 && !shape.farClipped && walk.rows > 0) {
       if (shape.width > 0) CopyRowsMasked(walk.src, walk.srcStep, walk.dst, walk.dstStep, walk.rows, shape.width);
+      walk.dst += static_cast<std::ptrdiff_t>(walk.rows) * walk.dstStep;
+      walk.rows = 0;
+      return;
+    }
+  }
+  if constexpr (std::is_same_v<Op, RopOp> && D == Direction::kLeftToRight && M == Mapping::kDirect) {
+    if (shape.lead == 0 && !shape.farClipped && walk.rows > 0) {
+      if (shape.width > 0) {
+        RopWholeRows(walk.src, walk.srcStep, walk.dst, walk.dstStep, walk.rows, shape.width, walk.table);
+      }
       walk.dst += static_cast<std::ptrdiff_t>(walk.rows) * walk.dstStep;
       walk.rows = 0;
       return;

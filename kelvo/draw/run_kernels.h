@@ -190,21 +190,31 @@ template <class Ends>
 #ifdef __SSE2__
 // The first kCount pixels of source and destination bytes: the table
 // indices (source byte high, destination byte low) are made by interleaving
-// the bytes, so each pixel costs a shift, a table load and a store.
+// the bytes, and each 32-bit word of them holds two, so no pixel waits on
+// another's shift.
 template <int kCount>
 inline void RopLookups(std::uint8_t* to, __m128i source, __m128i destination,
                        const std::uint8_t* table) {
   const __m128i low = _mm_unpacklo_epi8(destination, source);
   const __m128i high = _mm_unpackhi_epi8(destination, source);
-  std::uint64_t words[4] = {
-      static_cast<std::uint64_t>(_mm_cvtsi128_si64(low)),
-      static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(low, low))),
-      static_cast<std::uint64_t>(_mm_cvtsi128_si64(high)),
-      static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(high, high)))};
-#pragma GCC unroll 16
-  for (int b = 0; b < kCount; ++b) {
-    to[b] = table[words[b / 4] & 0xFFFF];
-    words[b / 4] >>= 16;
+  const auto word = [&](int w) {
+    const __m128i half = w < 4 ? low : high;
+    switch (w & 3) {
+      case 0:
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(half));
+      case 1:
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(half, 4)));
+      case 2:
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(half, 8)));
+      default:
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(half, 12)));
+    }
+  };
+#pragma GCC unroll 8
+  for (int w = 0; w < kCount / 2; ++w) {
+    const std::uint32_t pair = word(w);
+    to[2 * w] = table[pair & 0xFFFF];
+    to[2 * w + 1] = table[pair >> 16];
   }
 }
 

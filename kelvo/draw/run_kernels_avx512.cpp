@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kelvo/draw/run_kernels.h"
+#include "kelvo/draw/whole_rows.h"
 
 namespace kelvo::draw {
 namespace {
@@ -35,21 +36,7 @@ namespace {
 
 void CopyRowsMasked(const std::uint8_t* src, std::ptrdiff_t srcStep, std::uint8_t* dst,
                     std::ptrdiff_t dstStep, std::int32_t rows, std::int32_t width) {
-  const auto columns = static_cast<std::uint32_t>(width);
-  for (; rows > 0; --rows, src += srcStep, dst += dstStep) {
-    std::size_t offset = 0;
-    for (std::uint32_t at = 0;;) {
-      std::uint32_t word;
-      std::memcpy(&word, src + offset, 4);
-      at += word & 0xFFFF;
-      if (at >= columns) break;
-      const std::uint32_t copy = word >> 16;
-      CopyShortRun(dst + at, src + offset + 4, std::min(copy, columns - at));
-      at += copy;
-      if (at >= columns) break;
-      offset = (offset + 4 + copy + 3) & ~std::size_t{3};
-    }
-  }
+  WalkWholeRows(src, srcStep, dst, dstStep, rows, width, CopyShortRun);
 }
 
 void CopyRunMasked(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
