@@ -17,6 +17,8 @@ class RowGroup {
   // False when a busy row's run word or its pixels lie past the pitch, or
   // its runs would cover more than the width.
   [[gnu::always_inline]] bool Step(__m512i rowStarts, __m512i pitches, __m512i widths) {
+    // An ended group issues no gather: one with no lane set costs nearly as much as a full one.
+    if (busy_ == 0) return true;
     const __m512i wordEnds = _mm512_add_epi32(offsets_, _mm512_set1_epi32(4));
     if (_mm512_mask_cmpgt_epu32_mask(busy_, wordEnds, pitches) != 0) return false;
     const __m512i words = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), busy_,
