@@ -5,7 +5,7 @@ namespace kelvo::draw {
 bool HasMaskedCopy() {
 #ifdef KELVO_X86_BLIT
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2");
+  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
 #else
   return false;
 #endif

@@ -262,6 +262,7 @@ void CopyRunMasked(std::uint8_t* to, const std::uint8_t* from, std::size_t n);
 // masked loads and stores: rows `srcStep` and `dstStep` apart, each its runs
 // walked from its first word until they reach `width`. Here the stores are
 // inline in the walk; a call per run costs as much as a short run's copy.
+// Patterns of at most 16 or 32 columns copy with blocks of that width.
 void CopyRowsMasked(const std::uint8_t* src, std::ptrdiff_t srcStep, std::uint8_t* dst,
                     std::ptrdiff_t dstStep, std::int32_t rows, std::int32_t width);
 

@@ -26,17 +26,49 @@ namespace {
 }
 
 // One masked copy of up to 64 pixels: runs of sprites and tiles are short.
-[[gnu::always_inline]] inline void CopyShortRun(std::uint8_t* to, const std::uint8_t* from, std::uint32_t n) {
-  if (n > 64) return CopyRunMasked(to, from, n);
-  const __mmask64 mask = _bzhi_u64(~std::uint64_t{0}, n);
-  _mm512_mask_storeu_epi8(to, mask, _mm512_maskz_loadu_epi8(mask, from));
+struct WideRun {
+  [[gnu::always_inline]] static void Copy(std::uint8_t* to, const std::uint8_t* from, std::uint32_t n) {
+    if (n > 64) return CopyRunMasked(to, from, n);
+    const __mmask64 mask = _bzhi_u64(~std::uint64_t{0}, n);
+    _mm512_mask_storeu_epi8(to, mask, _mm512_maskz_loadu_epi8(mask, from));
+  }
+};
+
+// Rows of at most 32 or 16 pixels have no longer runs. A masked copy of
+// that width touches less memory: where a load of the pattern and an
+// earlier store of the destination lie in reach of each other in the low 12
+// bits of their addresses, the load waits for the store, and 64-byte copies
+// meet that at many more placements of pattern and destination.
+struct NarrowRun {
+  static constexpr std::int32_t kMostPixels = 32;
+  [[gnu::always_inline]] static void Copy(std::uint8_t* to, const std::uint8_t* from, std::uint32_t n) {
+    const __mmask32 mask = _bzhi_u32(~0u, n);
+    _mm256_mask_storeu_epi8(to, mask, _mm256_maskz_loadu_epi8(mask, from));
+  }
+};
+
+struct NarrowestRun {
+  static constexpr std::int32_t kMostPixels = 16;
+  [[gnu::always_inline]] static void Copy(std::uint8_t* to, const std::uint8_t* from, std::uint32_t n) {
+    const auto mask = static_cast<__mmask16>(_bzhi_u32(0xFFFF, n));
+    _mm_mask_storeu_epi8(to, mask, _mm_maskz_loadu_epi8(mask, from));
+  }
+};
+
+template <class Run>
+void WalkRows(const std::uint8_t* src, std::ptrdiff_t srcStep, std::uint8_t* dst, std::ptrdiff_t dstStep,
+              std::int32_t rows, std::int32_t width) {
+  WalkWholeRows(src, srcStep, dst, dstStep, rows, width,
+                [](std::uint8_t* to, const std::uint8_t* from, std::uint32_t n) { Run::Copy(to, from, n); });
 }
 
 }  // namespace
 
 void CopyRowsMasked(const std::uint8_t* src, std::ptrdiff_t srcStep, std::uint8_t* dst,
                     std::ptrdiff_t dstStep, std::int32_t rows, std::int32_t width) {
-  WalkWholeRows(src, srcStep, dst, dstStep, rows, width, CopyShortRun);
+  if (width <= NarrowestRun::kMostPixels) return WalkRows<NarrowestRun>(src, srcStep, dst, dstStep, rows, width);
+  if (width <= NarrowRun::kMostPixels) return WalkRows<NarrowRun>(src, srcStep, dst, dstStep, rows, width);
+  WalkRows<WideRun>(src, srcStep, dst, dstStep, rows, width);
 }
 
 void CopyRunMasked(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {

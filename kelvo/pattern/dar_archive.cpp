@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "kelvo/core/notice.h"
 #include "kelvo/core/report.h"
@@ -105,10 +107,10 @@ struct Origin {
   const char* name;
 };
 
-// Checks the first `count` entries, rows and all, without keeping them:
-// registration reads them again once they are known to be sound.
+// Reads and checks the first `count` entries, rows and all, into `entries`:
+// registration takes them from there once all are known to be sound.
 bool EntriesAreSound(std::uint8_t* image, std::size_t size, int version, int count,
-                     const Origin& origin) {
+                     const Origin& origin, Entry* entries) {
   if (size < kEntriesOffset) {
     Notice(origin.operation, "'%s' is truncated: %zu bytes end inside its colour table",
            origin.name, size);
@@ -122,9 +124,8 @@ bool EntriesAreSound(std::uint8_t* image, std::size_t size, int version, int cou
     return false;
   }
   std::size_t pos = kEntriesOffset;
-  Entry e;
   for (int i = 0; i < count; ++i) {
-    if (!ReadEntry(image, size, version, pos, e) || !RowsAreWellFormed(e)) {
+    if (!ReadEntry(image, size, version, pos, entries[i]) || !RowsAreWellFormed(entries[i])) {
       Notice(origin.operation,
              "'%s' is truncated or damaged: entry %d of %d reaches past its %zu bytes or has "
              "malformed rows",
@@ -163,7 +164,9 @@ std::int32_t Register(std::int32_t first, std::int32_t maxCount, std::uint8_t ki
            origin.name, version);
     return Fail(KELVO_ERR_UNKNOWN_DAR_VERSION, "PatEntryDAR...", 0);
   }
-  if (!EntriesAreSound(image, size, version, n, origin)) return 0;
+  const std::unique_ptr<Entry[]> entries(new (std::nothrow) Entry[static_cast<std::size_t>(n)]);
+  if (!entries) return Fail(KELVO_ERR_OUT_OF_MEMORY, origin.operation, 0);
+  if (!EntriesAreSound(image, size, version, n, origin, entries.get())) return 0;
 
   PrepareSlots(first, first + n);
   const std::int32_t s = PatFindSource();
@@ -184,10 +187,8 @@ std::int32_t Register(std::int32_t first, std::int32_t maxCount, std::uint8_t ki
   source.data = image;
   source.resource = nullptr;
   source.refCount = n;
-  std::size_t pos = kEntriesOffset;
-  Entry e;
   for (std::int32_t i = 0; i < n; ++i) {
-    ReadEntry(image, size, version, pos, e);
+    const Entry& e = entries[i];
     PATSLOT& slot = PatSlots[first + i];
     slot = PATSLOT{};
     slot.info = image + kTableOffsetField;

@@ -15,22 +15,26 @@ class RowGroup {
   bool Busy() const { return busy_ != 0; }
 
   // False when a busy row's run word or its pixels lie past the pitch, or
-  // its runs would cover more than the width.
+  // its runs would cover more than the width. The first words, at offset 0,
+  // must lie inside the pitch; each step checks the next word of every row
+  // it leaves unfinished, so that one branch serves the whole step.
   [[gnu::always_inline]] bool Step(__m512i rowStarts, __m512i pitches, __m512i widths) {
-    const __m512i wordEnds = _mm512_add_epi32(offsets_, _mm512_set1_epi32(4));
-    if (_mm512_mask_cmpgt_epu32_mask(busy_, wordEnds, pitches) != 0) return false;
+    // An ended group issues no gather: one with no lane set costs nearly as much as a full one.
+    if (busy_ == 0) return true;
     const __m512i words = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), busy_,
                                                       _mm512_add_epi32(rowStarts, offsets_), base_, 1);
     const __m512i copies = _mm512_maskz_srli_epi32(0xFFFF, words, 16);
     const __m512i spans = _mm512_add_epi32(_mm512_and_si512(words, _mm512_set1_epi32(0xFFFF)), copies);
-    if (_mm512_mask_cmpgt_epu32_mask(busy_, spans, _mm512_sub_epi32(widths, covered_)) != 0) return false;
-    const __m512i pixelEnds = _mm512_add_epi32(wordEnds, copies);
-    if (_mm512_mask_cmpgt_epu32_mask(busy_, pixelEnds, pitches) != 0) return false;
+    const __m512i pixelEnds = _mm512_add_epi32(_mm512_add_epi32(offsets_, _mm512_set1_epi32(4)), copies);
+    const __mmask16 overruns = _mm512_mask_cmpgt_epu32_mask(busy_, spans, _mm512_sub_epi32(widths, covered_)) |
+                               _mm512_mask_cmpgt_epu32_mask(busy_, pixelEnds, pitches);
     covered_ = _mm512_mask_add_epi32(covered_, busy_, covered_, spans);
     offsets_ = _mm512_mask_mov_epi32(
         offsets_, busy_, _mm512_and_si512(_mm512_add_epi32(pixelEnds, _mm512_set1_epi32(3)), _mm512_set1_epi32(~3)));
     busy_ = _mm512_mask_cmplt_epu32_mask(busy_, covered_, widths);
-    return true;
+    const __mmask16 wordsOutside =
+        _mm512_mask_cmpgt_epu32_mask(busy_, _mm512_add_epi32(offsets_, _mm512_set1_epi32(4)), pitches);
+    return (overruns | wordsOutside) == 0;
   }
 
  private:
@@ -44,6 +48,8 @@ class RowGroup {
 
 bool RowsAreWellFormedAvx512(const std::uint8_t* first, std::size_t pitch, std::size_t rows,
                              std::uint32_t width) {
+  // The first words are gathered unchecked: they must lie inside the pitch.
+  if (pitch < 4) return rows == 0;
   const __m512i pitches = _mm512_set1_epi32(static_cast<int>(pitch));
   const __m512i widths = _mm512_set1_epi32(static_cast<int>(width));
   const __m512i rowStarts =

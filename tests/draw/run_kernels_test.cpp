@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <vector>
+
+#include "kelvo/pattern/runs.h"
 
 namespace kelvo::draw {
 namespace {
@@ -69,6 +72,62 @@ TEST(RunKernels, MaskedCopyIsExactAtEveryDestinationOffset) {
       for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i >= first && i < first + n) continue;
         ASSERT_EQ(bytes[i], kGuardByte) << "n " << n << " offset " << offset << " byte " << i;
+      }
+    }
+  }
+}
+
+// Whole rows copied by the masked walk, which takes narrower blocks for
+// patterns of at most 16 and at most 32 columns: each width on either side
+// of those edges, rows of one run, of ragged runs and of none, bottom row
+// first, at every destination offset within a line; only the copied pixels
+// change, and they are the pattern's.
+TEST(RunKernels, MaskedRowWalkCopiesExactlyTheOpaquePixels) {
+  if (!HasMaskedCopy()) GTEST_SKIP() << "no masked stores on this processor";
+  struct Case {
+    std::uint32_t width;
+    int percentKeyed;
+  };
+  const Case cases[] = {{1, 0},   {7, 40},  {15, 30}, {16, 0},  {16, 50}, {17, 0},  {17, 25}, {25, 20},
+                        {31, 60}, {32, 0},  {32, 35}, {33, 0},  {33, 45}, {64, 30}, {65, 0},  {200, 20},
+                        {40, 100}};
+  constexpr std::int32_t kRows = 9;
+  constexpr std::ptrdiff_t kDstStep = 300;
+  for (const Case& c : cases) {
+    std::mt19937 random(c.width * 101 + static_cast<std::uint32_t>(c.percentKeyed));
+    const std::size_t pitch = pattern::PlainPitch(c.width) + 4 * pattern::RowRunCapacity(c.width);
+    std::vector<std::uint8_t> image(pitch * kRows, 0);
+    std::vector<std::uint8_t> pixels(c.width * kRows);
+    for (std::int32_t r = 0; r < kRows; ++r) {
+      std::uint8_t* row = pixels.data() + r * c.width;
+      for (std::uint32_t x = 0; x < c.width; ++x) {
+        // Keyed pixels come in short blobs, so that runs are ragged.
+        const bool blob = x > 0 && row[x - 1] == 0 && random() % 2 == 0;
+        const bool keyed = blob || static_cast<int>(random() % 100) < c.percentKeyed;
+        row[x] = keyed ? 0 : static_cast<std::uint8_t>(1 + random() % 255);
+      }
+      std::vector<std::uint32_t> runs(pattern::RowRunCapacity(c.width));
+      runs.resize(pattern::MakeRowRuns(row, c.width, 0, runs.data()));
+      pattern::WriteRowRuns(runs.data(), runs.size(), row, image.data() + r * pitch);
+    }
+    for (std::size_t offset = 0; offset < 64; ++offset) {
+      std::vector<std::uint8_t> screen(kGuard + kDstStep * kRows + kGuard, kGuardByte);
+      std::uint8_t* dst = screen.data() + kGuard + offset;
+      // Bottom row first: the last row of the image is the top of the screen.
+      CopyRowsMasked(image.data() + (kRows - 1) * pitch, -static_cast<std::ptrdiff_t>(pitch), dst, kDstStep,
+                     kRows, static_cast<std::int32_t>(c.width));
+      for (std::size_t i = 0; i < screen.size(); ++i) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) - static_cast<std::ptrdiff_t>(kGuard + offset);
+        const std::ptrdiff_t y = at < 0 ? -1 : at / kDstStep;
+        const std::ptrdiff_t x = at < 0 ? -1 : at % kDstStep;
+        std::uint8_t expected = kGuardByte;
+        if (y >= 0 && y < kRows && x < static_cast<std::ptrdiff_t>(c.width)) {
+          const auto source = static_cast<std::size_t>(kRows - 1 - y) * c.width + static_cast<std::size_t>(x);
+          const std::uint8_t p = pixels[source];
+          if (p != 0) expected = p;
+        }
+        ASSERT_EQ(screen[i], expected)
+            << "width " << c.width << " offset " << offset << " row " << y << " column " << x;
       }
     }
   }

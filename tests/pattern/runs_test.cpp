@@ -293,5 +293,16 @@ TEST(RowsAreWellFormed, FindsAFaultInAnyRowOfATallPicture) {
   EXPECT_GT(broken, 100);
 }
 
+// A pitch of fewer than 4 bytes holds no run word, whatever the bytes past
+// it say: here they would read as a run covering the row's one pixel.
+TEST(RowsAreWellFormed, RowsNarrowerThanARunWordAreMalformed) {
+  const std::uint8_t image[8] = {1, 0, 0, 0, 1, 0, 0, 0};
+  for (const std::size_t pitch : {0u, 1u, 2u, 3u}) {
+    EXPECT_FALSE(pattern::RowsAreWellFormed(image, pitch, 1, 1, 1)) << "pitch " << pitch;
+    EXPECT_FALSE(pattern::RowsAreWellFormedPortable(image, pitch, 1, 1)) << "pitch " << pitch;
+  }
+  EXPECT_TRUE(pattern::RowsAreWellFormed(image, 4, 2, 1, 1));
+}
+
 }  // namespace
 }  // namespace kelvo::testing
