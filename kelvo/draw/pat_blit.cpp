@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 #include "kelvo/core/notice.h"
 #include "kelvo/draw/blit_ops.h"
@@ -17,6 +18,7 @@
 #include "kelvo/draw/device_fast_paths.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/store.h"
+#include "kelvo/surface/memory_lock.h"
 
 namespace kelvo::draw {
 namespace {
@@ -176,40 +178,71 @@ bool IsPlain(std::uint32_t f) {
   return (far(x0) | far(x1) | far(y0) | far(y1)) != 0;
 }
 
+// Where a plain request lands: a surface description, or a context whose
+// lock does nothing, read where the description would be filled from.
+struct SurfacePixels {
+  KELVORECT Clip() const { return surface.clip; }
+  std::uint8_t* Row(std::int64_t y) const { return surface.bits + surface.topOffset + y * surface.pitch; }
+  std::int32_t Pitch() const { return surface.pitch; }
+  const KELVOSURFACE& surface;
+};
+struct ContextPixels {
+  KELVORECT Clip() const { return surface::LockedClip(ctx); }
+  std::uint8_t* Row(std::int64_t y) const { return ctx.bits + ctx.topOffset + y * ctx.pitch; }
+  std::int32_t Pitch() const { return ctx.pitch; }
+  const KELVO& ctx;
+};
+
 // What PatBlitTable's 1:1 left-to-right blitter for the group does, run on
 // the span where it was filled: passed through memory, its fields would be
-// read back before their stores had landed.
-void RunPlain(PATSPAN& span, std::uint32_t group) {
+// read back before their stores had landed. Copies come first: most draws are.
+[[gnu::always_inline]] inline void RunPlain(PATSPAN& span, std::uint32_t group, bool readsTable) {
   constexpr Direction kLtr = Direction::kLeftToRight;
   constexpr Mapping kDirect = Mapping::kDirect;
+  if (!readsTable) {
+    if (UsesMaskedCopy()) return WalkSpan<MaskedCopyOp, kLtr, kDirect>(span);
+    return WalkSpan<CopyOp, kLtr, kDirect>(span);
+  }
   switch (group) {
     case 1:
       return WalkSpan<RopOp, kLtr, kDirect>(span);
     case 2:
       return WalkSpan<TblOp, kLtr, kDirect>(span);
-    case 4:
-      return WalkSpan<ShadeOp, kLtr, kDirect>(span);
     default:
-      if (UsesMaskedCopy()) return WalkSpan<MaskedCopyOp, kLtr, kDirect>(span);
-      return WalkSpan<CopyOp, kLtr, kDirect>(span);
+      return WalkSpan<ShadeOp, kLtr, kDirect>(span);
   }
+}
+
+// OutOfRange for a draw of the given extents, one unsigned compare per axis:
+// with its far edges not before its near ones, only a near edge can lie
+// kLimit or more before 0 and only a far one kLimit or more past it. (A
+// negative extent, which no slot has, would draw nothing either way.)
+[[gnu::always_inline]] inline bool PlainOutOfRange(std::int64_t x0, std::int64_t width, std::int64_t y0,
+                                                   std::int64_t height) {
+  const auto far = [](std::int64_t near, std::int64_t extent) {
+    return static_cast<int>(static_cast<std::uint64_t>(near + (kLimit - 1)) >=
+                            static_cast<std::uint64_t>(2 * kLimit - 1 - extent));
+  };
+  return (far(x0, width) | far(y0, height)) != 0;
 }
 
 // A plain request: the span of mode 0, with none of the other modes' work.
 // Apart from the other requests' code, its frame stays small.
-[[gnu::noinline]] void BlitPlain(const KELVOSURFACE& surface, const PATDRAW& r, const PATSLOT& slot, std::uint32_t f) {
+template <class Pixels>
+[[gnu::noinline]] void BlitPlain(Pixels to, const PATDRAW& r, const PATSLOT& slot, std::uint32_t f) {
   const std::int64_t x0 = std::int64_t{r.x} - slot.hotX;
-  const std::int64_t x1 = x0 + slot.width;
   const std::int64_t y0 = std::int64_t{r.y} - slot.hotY;
+  if (PlainOutOfRange(x0, slot.width, y0, slot.visibleRows)) return;
+  const std::int64_t x1 = x0 + slot.width;
   const std::int64_t y1 = y0 + slot.visibleRows;
-  if (OutOfRange(x0, x1, y0, y1)) return;
-  const KELVORECT& clip = surface.clip;
+  const KELVORECT clip = to.Clip();
   const std::int64_t L = std::max<std::int64_t>(x0, clip.left);
   const std::int64_t R = std::min<std::int64_t>(x1, clip.right);
   const std::int64_t T = std::max<std::int64_t>(y0, clip.top);
   const std::int64_t B = std::min<std::int64_t>(y1, clip.bottom);
   if (L >= R || T >= B) return;
-  if (NeedsTable(f) && r.table == nullptr) return;
+  const bool readsTable = NeedsTable(f);
+  if (readsTable && r.table == nullptr) return;
   const auto skipRows = static_cast<std::int32_t>(y1 - B);
   const std::int32_t rowOffset = slot.rows - slot.topSkip - slot.visibleRows;
   PATSPAN span;
@@ -222,18 +255,19 @@ void RunPlain(PATSPAN& span, std::uint32_t group) {
   span.width = static_cast<std::int32_t>(R - L);
   span.rows = static_cast<std::int32_t>(B - T);
   span.src = slot.runs + static_cast<std::ptrdiff_t>(rowOffset + skipRows) * slot.pitch;
-  span.dst = surface.bits + surface.topOffset + (B - 1) * surface.pitch + L;
-  span.dstStep = -surface.pitch;
+  span.dst = to.Row(B - 1) + L;
+  span.dstStep = -to.Pitch();
   span.srcStep = slot.pitch;
   span.clipLeft = static_cast<std::int32_t>(L - x0);
   span.clipRight = static_cast<std::int32_t>(x1 - R);
   span.skipRows = skipRows;
   span.stipple = 0;
-  RunPlain(span, (f & kOperationBits) >> 2);
+  RunPlain(span, (f & kOperationBits) >> 2, readsTable);
 }
 
 // Any other request: normalised, placed and drawn row mode by row mode.
-[[gnu::noinline]] void BlitShaped(KELVOSURFACE* surface, const PATDRAW& r, const PATSLOT* slot, std::uint32_t f) {
+[[gnu::noinline]] void BlitShaped(const KELVOSURFACE* surface, const PATDRAW& r, const PATSLOT* slot,
+                                  std::uint32_t f) {
   const std::int64_t W = slot->width;
   const std::int64_t H = slot->visibleRows;
   const std::int32_t rowOffset = slot->rows - slot->topSkip - slot->visibleRows;
@@ -353,6 +387,24 @@ void RunPlain(PATSPAN& span, std::uint32_t group) {
   }
 }
 
+// The request's slot, and the request drawn plainly or by the row modes.
+template <class Pixels>
+[[gnu::always_inline]] inline void Blit(Pixels to, const PATDRAW* request) {
+  if (request == nullptr) return;
+  const PATDRAW& r = *request;
+  if (r.pattern >= static_cast<std::uint32_t>(PatMax)) return;
+  const PATSLOT* slot = pattern::LiveSlot(static_cast<std::int32_t>(r.pattern));
+  if (slot == nullptr || slot->runs == nullptr || slot->pixelBytes > 1) return;
+  const std::uint32_t f = r.flags & 0x7FF;
+  if (IsPlain(f)) return BlitPlain(to, r, *slot, f);
+  if constexpr (std::is_same_v<Pixels, SurfacePixels>) {
+    BlitShaped(&to.surface, r, slot, f);
+  } else {
+    const KELVOSURFACE surface = surface::LockedSurface(to.ctx);
+    BlitShaped(&surface, r, slot, f);
+  }
+}
+
 }  // namespace
 }  // namespace kelvo::draw
 
@@ -361,21 +413,19 @@ extern "C" {
 KELVODRAWPROC KelvoDrawProc = PatBlit;
 
 void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
-  using namespace kelvo::draw;
-  if (surface == nullptr || request == nullptr) return;
-  const PATDRAW& r = *request;
-  if (r.pattern >= static_cast<std::uint32_t>(PatMax)) return;
-  const PATSLOT* slot = kelvo::pattern::LiveSlot(static_cast<std::int32_t>(r.pattern));
-  if (slot == nullptr || slot->runs == nullptr || slot->pixelBytes > 1) return;
-  const std::uint32_t f = r.flags & 0x7FF;
-  if (IsPlain(f)) return BlitPlain(*surface, r, *slot, f);
-  BlitShaped(surface, r, slot, f);
+  if (surface == nullptr) return;
+  kelvo::draw::Blit(kelvo::draw::SurfacePixels{*surface}, request);
 }
 
 void PatDraw(KELVO* ctx, const PATDRAW* request) {
   kelvo::NoticeIfNotInitialised("PatDraw", ctx);
   // Only a context on a display device has the device's way.
   if (ctx->ddSurface != nullptr && kelvo::draw::PatDrawOnDevice(ctx, *request)) return;
+  // Most draws: the master blitter itself, where locking does nothing and
+  // the context's fields are what a lock would describe.
+  if (KelvoDrawProc == PatBlit && kelvo::surface::LockingIsFree()) {
+    return kelvo::draw::Blit(kelvo::draw::ContextPixels{*ctx}, request);
+  }
   KELVOSURFACE surface;
   if (!KelvoLock(&surface, ctx)) return;
   KelvoDrawProc(&surface, request);
