@@ -31,23 +31,42 @@ namespace {
   _mm512_mask_storeu_epi8(to, mask, _mm512_maskz_loadu_epi8(mask, from));
 }
 
+// The runs of one row, walked from its first word until they reach `columns`.
+[[gnu::always_inline]] inline void CopyRowRuns(const std::uint8_t* src, std::uint8_t* dst, std::uint32_t columns) {
+  std::size_t offset = 0;
+  for (std::uint32_t at = 0;;) {
+    std::uint32_t word;
+    std::memcpy(&word, src + offset, 4);
+    at += word & 0xFFFF;
+    if (at >= columns) break;
+    const std::uint32_t copy = word >> 16;
+    CopyShortRun(dst + at, src + offset + 4, std::min(copy, columns - at));
+    at += copy;
+    if (at >= columns) break;
+    offset = (offset + 4 + copy + 3) & ~std::size_t{3};
+  }
+}
+
 }  // namespace
 
 void CopyRowsMasked(const std::uint8_t* src, std::ptrdiff_t srcStep, std::uint8_t* dst,
                     std::ptrdiff_t dstStep, std::int32_t rows, std::int32_t width) {
   const auto columns = static_cast<std::uint32_t>(width);
+  if (columns > 64) {
+    for (; rows > 0; --rows, src += srcStep, dst += dstStep) CopyRowRuns(src, dst, columns);
+    return;
+  }
+  // Rows of opaque tiles and sprites are one run across the width: its word
+  // is compared whole, and its pixels copied under one mask made here.
+  const std::uint32_t wholeRow = columns << 16;
+  const __mmask64 mask = _bzhi_u64(~std::uint64_t{0}, columns);
   for (; rows > 0; --rows, src += srcStep, dst += dstStep) {
-    std::size_t offset = 0;
-    for (std::uint32_t at = 0;;) {
-      std::uint32_t word;
-      std::memcpy(&word, src + offset, 4);
-      at += word & 0xFFFF;
-      if (at >= columns) break;
-      const std::uint32_t copy = word >> 16;
-      CopyShortRun(dst + at, src + offset + 4, std::min(copy, columns - at));
-      at += copy;
-      if (at >= columns) break;
-      offset = (offset + 4 + copy + 3) & ~std::size_t{3};
+    std::uint32_t word;
+    std::memcpy(&word, src, 4);
+    if (word == wholeRow) {
+      _mm512_mask_storeu_epi8(dst, mask, _mm512_maskz_loadu_epi8(mask, src + 4));
+    } else {
+      CopyRowRuns(src, dst, columns);
     }
   }
 }
