@@ -24,14 +24,21 @@ namespace {
   _mm512_mask_storeu_epi8(to, mask, _mm512_maskz_loadu_epi8(mask, from));
 }
 
-// One masked copy of up to 64 pixels: runs of sprites and tiles are short.
-[[gnu::always_inline]] inline void CopyShortRun(std::uint8_t* to, const std::uint8_t* from, std::uint32_t n) {
-  if (n > 64) return CopyRunMasked(to, from, n);
+// One masked copy of at most 64 pixels.
+[[gnu::always_inline]] inline void CopyBlock(std::uint8_t* to, const std::uint8_t* from, std::uint32_t n) {
   const __mmask64 mask = _bzhi_u64(~std::uint64_t{0}, n);
   _mm512_mask_storeu_epi8(to, mask, _mm512_maskz_loadu_epi8(mask, from));
 }
 
-// The runs of one row, walked from its first word until they reach `columns`.
+// One masked copy of up to 64 pixels: runs of sprites and tiles are short.
+[[gnu::always_inline]] inline void CopyShortRun(std::uint8_t* to, const std::uint8_t* from, std::uint32_t n) {
+  if (n > 64) return CopyRunMasked(to, from, n);
+  CopyBlock(to, from, n);
+}
+
+// The runs of one row, walked from its first word until they reach
+// `columns`. In a row of at most 64 columns every run is one block.
+template <bool kRowFitsABlock>
 [[gnu::always_inline]] inline void CopyRowRuns(const std::uint8_t* src, std::uint8_t* dst, std::uint32_t columns) {
   std::size_t offset = 0;
   for (std::uint32_t at = 0;;) {
@@ -40,11 +47,23 @@ namespace {
     at += word & 0xFFFF;
     if (at >= columns) break;
     const std::uint32_t copy = word >> 16;
-    CopyShortRun(dst + at, src + offset + 4, std::min(copy, columns - at));
+    const std::uint32_t n = std::min(copy, columns - at);
+    if constexpr (kRowFitsABlock) {
+      CopyBlock(dst + at, src + offset + 4, n);
+    } else {
+      CopyShortRun(dst + at, src + offset + 4, n);
+    }
     at += copy;
     if (at >= columns) break;
     offset = (offset + 4 + copy + 3) & ~std::size_t{3};
   }
+}
+
+// Rows wider than a block, apart: the long runs' calls need a frame that
+// the short rows' loop does without.
+[[gnu::noinline]] void CopyWideRows(const std::uint8_t* src, std::ptrdiff_t srcStep, std::uint8_t* dst,
+                                    std::ptrdiff_t dstStep, std::int32_t rows, std::uint32_t columns) {
+  for (; rows > 0; --rows, src += srcStep, dst += dstStep) CopyRowRuns<false>(src, dst, columns);
 }
 
 }  // namespace
@@ -52,10 +71,7 @@ namespace {
 void CopyRowsMasked(const std::uint8_t* src, std::ptrdiff_t srcStep, std::uint8_t* dst,
                     std::ptrdiff_t dstStep, std::int32_t rows, std::int32_t width) {
   const auto columns = static_cast<std::uint32_t>(width);
-  if (columns > 64) {
-    for (; rows > 0; --rows, src += srcStep, dst += dstStep) CopyRowRuns(src, dst, columns);
-    return;
-  }
+  if (columns > 64) return CopyWideRows(src, srcStep, dst, dstStep, rows, columns);
   // Rows of opaque tiles and sprites are one run across the width: its word
   // is compared whole, and its pixels copied under one mask made here.
   const std::uint32_t wholeRow = columns << 16;
@@ -66,7 +82,7 @@ void CopyRowsMasked(const std::uint8_t* src, std::ptrdiff_t srcStep, std::uint8_
     if (word == wholeRow) {
       _mm512_mask_storeu_epi8(dst, mask, _mm512_maskz_loadu_epi8(mask, src + 4));
     } else {
-      CopyRowRuns(src, dst, columns);
+      CopyRowRuns<true>(src, dst, columns);
     }
   }
 }
