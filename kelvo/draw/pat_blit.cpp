@@ -18,6 +18,7 @@
 #include "kelvo/draw/device_fast_paths.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/store.h"
+#include "kelvo/surface/context.h"
 #include "kelvo/surface/memory_lock.h"
 
 namespace kelvo::draw {
@@ -387,6 +388,13 @@ template <class Pixels>
   }
 }
 
+// The row modes on a context whose lock does nothing, on the description a
+// lock would give; apart, so that plain draws on contexts need no frame.
+[[gnu::noinline]] void BlitShapedOnContext(const KELVO& ctx, const PATDRAW& r, const PATSLOT* slot, std::uint32_t f) {
+  const KELVOSURFACE surface = surface::LockedSurface(ctx);
+  BlitShaped(&surface, r, slot, f);
+}
+
 // The request's slot, and the request drawn plainly or by the row modes.
 template <class Pixels>
 [[gnu::always_inline]] inline void Blit(Pixels to, const PATDRAW* request) {
@@ -400,9 +408,20 @@ template <class Pixels>
   if constexpr (std::is_same_v<Pixels, SurfacePixels>) {
     BlitShaped(&to.surface, r, slot, f);
   } else {
-    const KELVOSURFACE surface = surface::LockedSurface(to.ctx);
-    BlitShaped(&surface, r, slot, f);
+    BlitShapedOnContext(to.ctx, r, slot, f);
   }
+}
+
+// Any context, as a draw on a context always went: the notice, the device's
+// way, then the master blitter inside a lock.
+[[gnu::noinline]] void DrawThroughALock(KELVO* ctx, const PATDRAW* request) {
+  NoticeIfNotInitialised("PatDraw", ctx);
+  // Only a context on a display device has the device's way.
+  if (ctx->ddSurface != nullptr && PatDrawOnDevice(ctx, *request)) return;
+  KELVOSURFACE surface;
+  if (!KelvoLock(&surface, ctx)) return;
+  KelvoDrawProc(&surface, request);
+  KelvoUnlock(ctx);
 }
 
 }  // namespace
@@ -418,18 +437,15 @@ void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
 }
 
 void PatDraw(KELVO* ctx, const PATDRAW* request) {
-  kelvo::NoticeIfNotInitialised("PatDraw", ctx);
-  // Only a context on a display device has the device's way.
-  if (ctx->ddSurface != nullptr && kelvo::draw::PatDrawOnDevice(ctx, *request)) return;
-  // Most draws: the master blitter itself, where locking does nothing and
-  // the context's fields are what a lock would describe.
-  if (KelvoDrawProc == PatBlit && kelvo::surface::LockingIsFree()) {
-    return kelvo::draw::Blit(kelvo::draw::ContextPixels{*ctx}, request);
+  using namespace kelvo;
+  // Most draws: an initialised context off the display device, whose lock
+  // does nothing, and the library's master blitter, called straight on the
+  // context's fields where a lock would describe them.
+  if (surface::IsInitialised(ctx) && ctx->ddSurface == nullptr && KelvoDrawProc == PatBlit &&
+      surface::LockingIsFree()) {
+    return draw::Blit(draw::ContextPixels{*ctx}, request);
   }
-  KELVOSURFACE surface;
-  if (!KelvoLock(&surface, ctx)) return;
-  KelvoDrawProc(&surface, request);
-  KelvoUnlock(ctx);
+  draw::DrawThroughALock(ctx, request);
 }
 
 }  // extern "C"
