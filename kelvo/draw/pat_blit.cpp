@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <type_traits>
 
 #include "kelvo/core/notice.h"
 #include "kelvo/draw/blit_ops.h"
@@ -179,21 +178,6 @@ bool IsPlain(std::uint32_t f) {
   return (far(x0) | far(x1) | far(y0) | far(y1)) != 0;
 }
 
-// Where a plain request lands: a surface description, or a context whose
-// lock does nothing, read where the description would be filled from.
-struct SurfacePixels {
-  KELVORECT Clip() const { return surface.clip; }
-  std::uint8_t* Row(std::int64_t y) const { return surface.bits + surface.topOffset + y * surface.pitch; }
-  std::int32_t Pitch() const { return surface.pitch; }
-  const KELVOSURFACE& surface;
-};
-struct ContextPixels {
-  KELVORECT Clip() const { return surface::LockedClip(ctx); }
-  std::uint8_t* Row(std::int64_t y) const { return ctx.bits + ctx.topOffset + y * ctx.pitch; }
-  std::int32_t Pitch() const { return ctx.pitch; }
-  const KELVO& ctx;
-};
-
 // What PatBlitTable's 1:1 left-to-right blitter for the group does, run on
 // the span where it was filled: passed through memory, its fields would be
 // read back before their stores had landed. Copies come first: most draws are.
@@ -229,14 +213,14 @@ struct ContextPixels {
 
 // A plain request: the span of mode 0, with none of the other modes' work.
 // Apart from the other requests' code, its frame stays small.
-template <class Pixels>
-[[gnu::noinline]] void BlitPlain(Pixels to, const PATDRAW& r, const PATSLOT& slot, std::uint32_t f) {
+[[gnu::noinline]] void BlitPlain(const KELVORECT& clip, std::uint8_t* origin, std::int32_t pitch, const PATDRAW& r,
+                                 const PATSLOT& slot) {
+  const std::uint32_t f = r.flags & 0x7FF;
   const std::int64_t x0 = std::int64_t{r.x} - slot.hotX;
   const std::int64_t y0 = std::int64_t{r.y} - slot.hotY;
   if (PlainOutOfRange(x0, slot.width, y0, slot.visibleRows)) return;
   const std::int64_t x1 = x0 + slot.width;
   const std::int64_t y1 = y0 + slot.visibleRows;
-  const KELVORECT clip = to.Clip();
   const std::int64_t L = std::max<std::int64_t>(x0, clip.left);
   const std::int64_t R = std::min<std::int64_t>(x1, clip.right);
   const std::int64_t T = std::max<std::int64_t>(y0, clip.top);
@@ -256,8 +240,8 @@ template <class Pixels>
   span.width = static_cast<std::int32_t>(R - L);
   span.rows = static_cast<std::int32_t>(B - T);
   span.src = slot.runs + static_cast<std::ptrdiff_t>(rowOffset + skipRows) * slot.pitch;
-  span.dst = to.Row(B - 1) + L;
-  span.dstStep = -to.Pitch();
+  span.dst = origin + (B - 1) * pitch + L;
+  span.dstStep = -pitch;
   span.srcStep = slot.pitch;
   span.clipLeft = static_cast<std::int32_t>(L - x0);
   span.clipRight = static_cast<std::int32_t>(x1 - R);
@@ -388,28 +372,54 @@ template <class Pixels>
   }
 }
 
-// The row modes on a context whose lock does nothing, on the description a
-// lock would give; apart, so that plain draws on contexts need no frame.
+// The first pixel of a surface's top row; null for a surface without pixels.
+std::uint8_t* TopRow(std::uint8_t* bits, std::int32_t topOffset) { return bits == nullptr ? nullptr : bits + topOffset; }
+
+// A surface description, as PatBlit is handed one.
+struct OnSurface {
+  void Plain(const PATDRAW& r, const PATSLOT& slot) const {
+    BlitPlain(surface.clip, TopRow(surface.bits, surface.topOffset), surface.pitch, r, slot);
+  }
+  void Shaped(const PATDRAW& r, const PATSLOT* slot, std::uint32_t f) const { BlitShaped(&surface, r, slot, f); }
+  const KELVOSURFACE& surface;
+};
+
+// Plain and shaped draws on a context through the description a lock would
+// give, apart, so that the usual draw on a context needs no frame.
+[[gnu::noinline]] void BlitPlainOnLockedClip(const KELVO& ctx, const PATDRAW& r, const PATSLOT& slot) {
+  const KELVORECT clip = surface::LockedClip(ctx);
+  BlitPlain(clip, TopRow(ctx.bits, ctx.topOffset), ctx.pitch, r, slot);
+}
 [[gnu::noinline]] void BlitShapedOnContext(const KELVO& ctx, const PATDRAW& r, const PATSLOT* slot, std::uint32_t f) {
   const KELVOSURFACE surface = surface::LockedSurface(ctx);
   BlitShaped(&surface, r, slot, f);
 }
 
+// A context whose lock does nothing, drawn on where a lock would describe it.
+// Its clip is the lock's unless the application set it past the surface.
+struct OnContext {
+  void Plain(const PATDRAW& r, const PATSLOT& slot) const {
+    const KELVORECT& clip = ctx.clip;
+    if (clip.left < 0 || clip.top < 0 || clip.right > ctx.width || clip.bottom > ctx.height) {
+      return BlitPlainOnLockedClip(ctx, r, slot);
+    }
+    BlitPlain(clip, TopRow(ctx.bits, ctx.topOffset), ctx.pitch, r, slot);
+  }
+  void Shaped(const PATDRAW& r, const PATSLOT* slot, std::uint32_t f) const { BlitShapedOnContext(ctx, r, slot, f); }
+  const KELVO& ctx;
+};
+
 // The request's slot, and the request drawn plainly or by the row modes.
-template <class Pixels>
-[[gnu::always_inline]] inline void Blit(Pixels to, const PATDRAW* request) {
+template <class Destination>
+[[gnu::always_inline]] inline void Blit(Destination to, const PATDRAW* request) {
   if (request == nullptr) return;
   const PATDRAW& r = *request;
   if (r.pattern >= static_cast<std::uint32_t>(PatMax)) return;
   const PATSLOT* slot = pattern::LiveSlot(static_cast<std::int32_t>(r.pattern));
   if (slot == nullptr || slot->runs == nullptr || slot->pixelBytes > 1) return;
   const std::uint32_t f = r.flags & 0x7FF;
-  if (IsPlain(f)) return BlitPlain(to, r, *slot, f);
-  if constexpr (std::is_same_v<Pixels, SurfacePixels>) {
-    BlitShaped(&to.surface, r, slot, f);
-  } else {
-    BlitShapedOnContext(to.ctx, r, slot, f);
-  }
+  if (IsPlain(f)) return to.Plain(r, *slot);
+  to.Shaped(r, slot, f);
 }
 
 // Any context, as a draw on a context always went: the notice, the device's
@@ -433,7 +443,7 @@ KELVODRAWPROC KelvoDrawProc = PatBlit;
 
 void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
   if (surface == nullptr) return;
-  kelvo::draw::Blit(kelvo::draw::SurfacePixels{*surface}, request);
+  kelvo::draw::Blit(kelvo::draw::OnSurface{*surface}, request);
 }
 
 void PatDraw(KELVO* ctx, const PATDRAW* request) {
@@ -443,7 +453,7 @@ void PatDraw(KELVO* ctx, const PATDRAW* request) {
   // context's fields where a lock would describe them.
   if (surface::IsInitialised(ctx) && ctx->ddSurface == nullptr && KelvoDrawProc == PatBlit &&
       surface::LockingIsFree()) {
-    return draw::Blit(draw::ContextPixels{*ctx}, request);
+    return draw::Blit(draw::OnContext{*ctx}, request);
   }
   draw::DrawThroughALock(ctx, request);
 }
