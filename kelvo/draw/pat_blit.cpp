@@ -17,6 +17,8 @@
 #include "kelvo/draw/device_fast_paths.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/pattern/store.h"
+#include "kelvo/surface/context.h"
+#include "kelvo/surface/memory_lock.h"
 
 namespace kelvo::draw {
 namespace {
@@ -178,38 +180,54 @@ bool IsPlain(std::uint32_t f) {
 
 // What PatBlitTable's 1:1 left-to-right blitter for the group does, run on
 // the span where it was filled: passed through memory, its fields would be
-// read back before their stores had landed.
-void RunPlain(PATSPAN& span, std::uint32_t group) {
+// read back before their stores had landed. Copies come first: most draws are.
+[[gnu::always_inline]] inline void RunPlain(PATSPAN& span, std::uint32_t group, bool readsTable) {
   constexpr Direction kLtr = Direction::kLeftToRight;
   constexpr Mapping kDirect = Mapping::kDirect;
+  if (!readsTable) {
+    if (UsesMaskedCopy()) return WalkSpan<MaskedCopyOp, kLtr, kDirect>(span);
+    return WalkSpan<CopyOp, kLtr, kDirect>(span);
+  }
   switch (group) {
     case 1:
       return WalkSpan<RopOp, kLtr, kDirect>(span);
     case 2:
       return WalkSpan<TblOp, kLtr, kDirect>(span);
-    case 4:
-      return WalkSpan<ShadeOp, kLtr, kDirect>(span);
     default:
-      if (UsesMaskedCopy()) return WalkSpan<MaskedCopyOp, kLtr, kDirect>(span);
-      return WalkSpan<CopyOp, kLtr, kDirect>(span);
+      return WalkSpan<ShadeOp, kLtr, kDirect>(span);
   }
+}
+
+// OutOfRange for a draw of the given extents, one unsigned compare per axis:
+// with its far edges not before its near ones, only a near edge can lie
+// kLimit or more before 0 and only a far one kLimit or more past it. (A
+// negative extent, which no slot has, would draw nothing either way.)
+[[gnu::always_inline]] inline bool PlainOutOfRange(std::int64_t x0, std::int64_t width, std::int64_t y0,
+                                                   std::int64_t height) {
+  const auto far = [](std::int64_t near, std::int64_t extent) {
+    return static_cast<int>(static_cast<std::uint64_t>(near + (kLimit - 1)) >=
+                            static_cast<std::uint64_t>(2 * kLimit - 1 - extent));
+  };
+  return (far(x0, width) | far(y0, height)) != 0;
 }
 
 // A plain request: the span of mode 0, with none of the other modes' work.
 // Apart from the other requests' code, its frame stays small.
-[[gnu::noinline]] void BlitPlain(const KELVOSURFACE& surface, const PATDRAW& r, const PATSLOT& slot, std::uint32_t f) {
+[[gnu::noinline]] void BlitPlain(const KELVORECT& clip, std::uint8_t* origin, std::int32_t pitch, const PATDRAW& r,
+                                 const PATSLOT& slot) {
+  const std::uint32_t f = r.flags & 0x7FF;
   const std::int64_t x0 = std::int64_t{r.x} - slot.hotX;
-  const std::int64_t x1 = x0 + slot.width;
   const std::int64_t y0 = std::int64_t{r.y} - slot.hotY;
+  if (PlainOutOfRange(x0, slot.width, y0, slot.visibleRows)) return;
+  const std::int64_t x1 = x0 + slot.width;
   const std::int64_t y1 = y0 + slot.visibleRows;
-  if (OutOfRange(x0, x1, y0, y1)) return;
-  const KELVORECT& clip = surface.clip;
   const std::int64_t L = std::max<std::int64_t>(x0, clip.left);
   const std::int64_t R = std::min<std::int64_t>(x1, clip.right);
   const std::int64_t T = std::max<std::int64_t>(y0, clip.top);
   const std::int64_t B = std::min<std::int64_t>(y1, clip.bottom);
   if (L >= R || T >= B) return;
-  if (NeedsTable(f) && r.table == nullptr) return;
+  const bool readsTable = NeedsTable(f);
+  if (readsTable && r.table == nullptr) return;
   const auto skipRows = static_cast<std::int32_t>(y1 - B);
   const std::int32_t rowOffset = slot.rows - slot.topSkip - slot.visibleRows;
   PATSPAN span;
@@ -222,18 +240,19 @@ void RunPlain(PATSPAN& span, std::uint32_t group) {
   span.width = static_cast<std::int32_t>(R - L);
   span.rows = static_cast<std::int32_t>(B - T);
   span.src = slot.runs + static_cast<std::ptrdiff_t>(rowOffset + skipRows) * slot.pitch;
-  span.dst = surface.bits + surface.topOffset + (B - 1) * surface.pitch + L;
-  span.dstStep = -surface.pitch;
+  span.dst = origin + (B - 1) * pitch + L;
+  span.dstStep = -pitch;
   span.srcStep = slot.pitch;
   span.clipLeft = static_cast<std::int32_t>(L - x0);
   span.clipRight = static_cast<std::int32_t>(x1 - R);
   span.skipRows = skipRows;
   span.stipple = 0;
-  RunPlain(span, (f & kOperationBits) >> 2);
+  RunPlain(span, (f & kOperationBits) >> 2, readsTable);
 }
 
 // Any other request: normalised, placed and drawn row mode by row mode.
-[[gnu::noinline]] void BlitShaped(KELVOSURFACE* surface, const PATDRAW& r, const PATSLOT* slot, std::uint32_t f) {
+[[gnu::noinline]] void BlitShaped(const KELVOSURFACE* surface, const PATDRAW& r, const PATSLOT* slot,
+                                  std::uint32_t f) {
   const std::int64_t W = slot->width;
   const std::int64_t H = slot->visibleRows;
   const std::int32_t rowOffset = slot->rows - slot->topSkip - slot->visibleRows;
@@ -353,6 +372,68 @@ void RunPlain(PATSPAN& span, std::uint32_t group) {
   }
 }
 
+// The first pixel of a surface's top row; null for a surface without pixels.
+std::uint8_t* TopRow(std::uint8_t* bits, std::int32_t topOffset) { return bits == nullptr ? nullptr : bits + topOffset; }
+
+// A surface description, as PatBlit is handed one.
+struct OnSurface {
+  void Plain(const PATDRAW& r, const PATSLOT& slot) const {
+    BlitPlain(surface.clip, TopRow(surface.bits, surface.topOffset), surface.pitch, r, slot);
+  }
+  void Shaped(const PATDRAW& r, const PATSLOT* slot, std::uint32_t f) const { BlitShaped(&surface, r, slot, f); }
+  const KELVOSURFACE& surface;
+};
+
+// Plain and shaped draws on a context through the description a lock would
+// give, apart, so that the usual draw on a context needs no frame.
+[[gnu::noinline]] void BlitPlainOnLockedClip(const KELVO& ctx, const PATDRAW& r, const PATSLOT& slot) {
+  const KELVORECT clip = surface::LockedClip(ctx);
+  BlitPlain(clip, TopRow(ctx.bits, ctx.topOffset), ctx.pitch, r, slot);
+}
+[[gnu::noinline]] void BlitShapedOnContext(const KELVO& ctx, const PATDRAW& r, const PATSLOT* slot, std::uint32_t f) {
+  const KELVOSURFACE surface = surface::LockedSurface(ctx);
+  BlitShaped(&surface, r, slot, f);
+}
+
+// A context whose lock does nothing, drawn on where a lock would describe it.
+// Its clip is the lock's unless the application set it past the surface.
+struct OnContext {
+  void Plain(const PATDRAW& r, const PATSLOT& slot) const {
+    const KELVORECT& clip = ctx.clip;
+    if (clip.left < 0 || clip.top < 0 || clip.right > ctx.width || clip.bottom > ctx.height) {
+      return BlitPlainOnLockedClip(ctx, r, slot);
+    }
+    BlitPlain(clip, TopRow(ctx.bits, ctx.topOffset), ctx.pitch, r, slot);
+  }
+  void Shaped(const PATDRAW& r, const PATSLOT* slot, std::uint32_t f) const { BlitShapedOnContext(ctx, r, slot, f); }
+  const KELVO& ctx;
+};
+
+// The request's slot, and the request drawn plainly or by the row modes.
+template <class Destination>
+[[gnu::always_inline]] inline void Blit(Destination to, const PATDRAW* request) {
+  if (request == nullptr) return;
+  const PATDRAW& r = *request;
+  if (r.pattern >= static_cast<std::uint32_t>(PatMax)) return;
+  const PATSLOT* slot = pattern::LiveSlot(static_cast<std::int32_t>(r.pattern));
+  if (slot == nullptr || slot->runs == nullptr || slot->pixelBytes > 1) return;
+  const std::uint32_t f = r.flags & 0x7FF;
+  if (IsPlain(f)) return to.Plain(r, *slot);
+  to.Shaped(r, slot, f);
+}
+
+// Any context, as a draw on a context always went: the notice, the device's
+// way, then the master blitter inside a lock.
+[[gnu::noinline]] void DrawThroughALock(KELVO* ctx, const PATDRAW* request) {
+  NoticeIfNotInitialised("PatDraw", ctx);
+  // Only a context on a display device has the device's way.
+  if (ctx->ddSurface != nullptr && PatDrawOnDevice(ctx, *request)) return;
+  KELVOSURFACE surface;
+  if (!KelvoLock(&surface, ctx)) return;
+  KelvoDrawProc(&surface, request);
+  KelvoUnlock(ctx);
+}
+
 }  // namespace
 }  // namespace kelvo::draw
 
@@ -361,25 +442,20 @@ extern "C" {
 KELVODRAWPROC KelvoDrawProc = PatBlit;
 
 void PatBlit(KELVOSURFACE* surface, const PATDRAW* request) {
-  using namespace kelvo::draw;
-  if (surface == nullptr || request == nullptr) return;
-  const PATDRAW& r = *request;
-  if (r.pattern >= static_cast<std::uint32_t>(PatMax)) return;
-  const PATSLOT* slot = kelvo::pattern::LiveSlot(static_cast<std::int32_t>(r.pattern));
-  if (slot == nullptr || slot->runs == nullptr || slot->pixelBytes > 1) return;
-  const std::uint32_t f = r.flags & 0x7FF;
-  if (IsPlain(f)) return BlitPlain(*surface, r, *slot, f);
-  BlitShaped(surface, r, slot, f);
+  if (surface == nullptr) return;
+  kelvo::draw::Blit(kelvo::draw::OnSurface{*surface}, request);
 }
 
 void PatDraw(KELVO* ctx, const PATDRAW* request) {
-  kelvo::NoticeIfNotInitialised("PatDraw", ctx);
-  // Only a context on a display device has the device's way.
-  if (ctx->ddSurface != nullptr && kelvo::draw::PatDrawOnDevice(ctx, *request)) return;
-  KELVOSURFACE surface;
-  if (!KelvoLock(&surface, ctx)) return;
-  KelvoDrawProc(&surface, request);
-  KelvoUnlock(ctx);
+  using namespace kelvo;
+  // Most draws: an initialised context off the display device, whose lock
+  // does nothing, and the library's master blitter, called straight on the
+  // context's fields where a lock would describe them.
+  if (surface::IsInitialised(ctx) && ctx->ddSurface == nullptr && KelvoDrawProc == PatBlit &&
+      surface::LockingIsFree()) {
+    return draw::Blit(draw::OnContext{*ctx}, request);
+  }
+  draw::DrawThroughALock(ctx, request);
 }
 
 }  // extern "C"

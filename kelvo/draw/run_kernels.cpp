@@ -11,6 +11,8 @@ bool HasMaskedCopy() {
 #endif
 }
 
+const bool MaskedCopyChosen = HasMaskedCopy();
+
 #ifndef KELVO_X86_BLIT
 // Never chosen without the masked stores; defined so that the blitters link.
 void CopyRunMasked(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {

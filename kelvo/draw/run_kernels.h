@@ -268,10 +268,10 @@ void CopyRowsMasked(const std::uint8_t* src, std::ptrdiff_t srcStep, std::uint8_
 
 // True when this processor has the masked loads and stores.
 bool HasMaskedCopy();
-// HasMaskedCopy asked once: the 1:1 copies choose by it.
-inline bool UsesMaskedCopy() {
-  static const bool masked = HasMaskedCopy();
-  return masked;
-}
+// HasMaskedCopy asked once, as the library's globals are set up: the 1:1
+// copies choose by it. A draw made before then (from another global's set-up)
+// finds it false and takes the portable copy, which draws the same pixels.
+extern const bool MaskedCopyChosen;
+inline bool UsesMaskedCopy() { return MaskedCopyChosen; }
 
 }  // namespace kelvo::draw

@@ -1,7 +1,6 @@
 // Contexts: initialising, registering and ending them, and locking their surfaces.
 #include "kelvo/surface/context.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +8,7 @@
 #include "kelvo/platform/display.h"
 #include "kelvo/platform/memory.h"
 #include "kelvo/surface/full_screen.h"
+#include "kelvo/surface/memory_lock.h"
 
 using kelvo::surface::IsInitialised;
 
@@ -92,11 +92,7 @@ int32_t KelvoLock(KELVOSURFACE* out, KELVO* ctx) {
     std::memset(out, 0, sizeof *out);
     return 0;
   }
-  // Drawing trusts the description's clip, and the application may have set
-  // the context's clip past the surface.
-  const KELVORECT clip{std::max(ctx->clip.left, 0), std::max(ctx->clip.top, 0),
-                       std::min(ctx->clip.right, ctx->width), std::min(ctx->clip.bottom, ctx->height)};
-  *out = {ctx->width, ctx->height, ctx->bits, ctx->topOffset, ctx->pitch, clip, KelvoBytesPerPixel};
+  *out = kelvo::surface::LockedSurface(*ctx);
   return 1;
 }
 

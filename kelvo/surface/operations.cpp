@@ -5,8 +5,13 @@
 #include "kelvo/platform/display.h"
 #include "kelvo/surface/context.h"
 #include "kelvo/surface/full_screen.h"
+#include "kelvo/surface/memory_lock.h"
 
 namespace kelvo::surface {
+
+int32_t LockMemory(KELVO*) { return 1; }
+void UnlockMemory(KELVO*) {}
+
 namespace {
 
 using platform::kColorOnColor;
@@ -15,8 +20,6 @@ using platform::kColorOnColor;
 int32_t ZoomTwice(const KELVO* src) { return src->zoom == 0 ? 1 : 2 * src->zoom; }
 int32_t Zoomed(int32_t v, int32_t twice) { return v * twice / 2; }
 
-int32_t LockMemory(KELVO*) { return 1; }
-void UnlockMemory(KELVO*) {}
 KELVODC GetMemorySurfaceDC(KELVO* ctx) {
   platform::FlushDisplay();
   return ctx->dc;

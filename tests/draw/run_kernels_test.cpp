@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "draw/run_rows.h"
 #include "kelvo/pattern/runs.h"
 
 namespace kelvo::draw {
@@ -129,6 +130,67 @@ TEST(RunKernels, MaskedRowWalkCopiesExactlyTheOpaquePixels) {
         ASSERT_EQ(screen[i], expected)
             << "width " << c.width << " offset " << offset << " row " << y << " column " << x;
       }
+    }
+  }
+}
+
+// Rows of one width in the shapes the masked row copy tells apart: one run
+// across the whole width (copied under one mask when the width is at most
+// 64), and rows that start or end transparent or are ragged all along,
+// mixed so that each kind follows each other.
+std::vector<std::vector<testing::RunSpec>> RowsOfWidth(std::uint32_t width) {
+  const auto pixels = [&](std::uint32_t n, unsigned seed) { return Pixels(n, seed); };
+  std::vector<testing::RunSpec> ragged;
+  for (std::uint32_t at = 0, i = 0; at < width; ++i) {
+    const std::uint32_t skip = std::min(width - at, i % 3);
+    const std::uint32_t copy = std::min(width - at - skip, 1 + (i * 5) % 7);
+    ragged.push_back({skip, pixels(copy, i)});
+    at += skip + copy;
+  }
+  std::vector<std::vector<testing::RunSpec>> rows = {{{0, pixels(width, 1)}}, ragged, {{0, pixels(width, 2)}}};
+  if (width > 1) {
+    rows.push_back({{1, pixels(width - 1, 3)}});
+    rows.push_back({{0, pixels(width - 1, 4)}, {1, {}}});
+    rows.push_back({{0, pixels(width, 5)}});
+  }
+  rows.push_back({{width, {}}});  // transparent all along
+  return rows;
+}
+
+// The masked row copy, against the runs decoded one by one: rows walked
+// bottom-up as the blitters do, exact pixels, transparent columns and the
+// bytes between rows untouched.
+TEST(RunKernels, MaskedRowCopyDrawsEveryRowsRuns) {
+  if (!HasMaskedCopy()) GTEST_SKIP() << "no masked stores on this processor";
+  for (const std::uint32_t width : {1u, 2u, 7u, 8u, 16u, 33u, 63u, 64u, 65u, 100u, 300u}) {
+    const auto rows = RowsOfWidth(width);
+    std::vector<std::vector<std::uint8_t>> encoded;
+    std::size_t pitch = 4;
+    for (const auto& runs : rows) {
+      encoded.push_back(testing::EncodeRow(runs, 0x5A));
+      pitch = std::max(pitch, encoded.back().size());
+    }
+    std::vector<std::uint8_t> source(pitch * rows.size(), 0x5A);
+    for (std::size_t r = 0; r < rows.size(); ++r) std::copy(encoded[r].begin(), encoded[r].end(), &source[r * pitch]);
+    const std::size_t dstPitch = width + 2 * kGuard;
+    std::vector<std::uint8_t> screen(dstPitch * rows.size(), kGuardByte);
+    std::vector<std::uint8_t> expected = screen;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      // Source row r lands r rows up from the bottom destination row.
+      std::uint8_t* row = &expected[(rows.size() - 1 - r) * dstPitch + kGuard];
+      std::uint32_t at = 0;
+      for (const testing::RunSpec& run : rows[r]) {
+        at += run.skip;
+        std::copy(run.pixels.begin(), run.pixels.end(), row + at);
+        at += static_cast<std::uint32_t>(run.pixels.size());
+      }
+    }
+    CopyRowsMasked(source.data(), static_cast<std::ptrdiff_t>(pitch), &screen[(rows.size() - 1) * dstPitch + kGuard],
+                   -static_cast<std::ptrdiff_t>(dstPitch), static_cast<std::int32_t>(rows.size()),
+                   static_cast<std::int32_t>(width));
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+      ASSERT_EQ(screen[i], expected[i]) << "width " << width << " row " << i / dstPitch << " byte "
+                                        << static_cast<long>(i % dstPitch) - static_cast<long>(kGuard);
     }
   }
 }
