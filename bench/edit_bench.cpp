@@ -95,6 +95,19 @@ void BM_ReadSheetFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSheetFile)->Unit(benchmark::kMicrosecond);
 
+// The file read inside the registration: the sheet as the block its cells keep.
+void BM_PatLoadBmpFileSheet(benchmark::State& state) {
+  const std::string path = TheSheet().path();
+  for (auto _ : state) {
+    void* image = PatLoadBmpFile(path.c_str());
+    if (image == nullptr) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(image);
+    PatFreeFile(image);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TheSheet().size()));
+}
+BENCHMARK(BM_PatLoadBmpFileSheet)->Unit(benchmark::kMicrosecond);
+
 // A keyed 320 x 200 pattern in slot 0, with a surface on its DIB rows.
 KELVOSURFACE KeyedPicture() {
   PatFreeAll(0);

@@ -101,6 +101,18 @@ void StoreBottomUp(std::uint8_t* block, const Placement& place) {
   Write32(block + 8, static_cast<std::uint32_t>(rows));
 }
 
+// Reads the colour table and the rows to their places in the block: in one
+// read where a whole table lies just before the rows, as in most files.
+bool ReadTableAndRows(platform::InputFile& file, const Placement& place, std::uint8_t* block) {
+  const auto tableBytes = static_cast<std::size_t>(place.tableBytes);
+  const auto rowBytes = static_cast<std::size_t>(place.rowBytes);
+  if (tableBytes == kTableSize && place.pixelOffset == place.tableStart + kTableSize) {
+    return file.ReadAt(place.tableStart, block + kInfoSize, tableBytes + rowBytes) == tableBytes + rowBytes;
+  }
+  return file.ReadAt(place.tableStart, block + kInfoSize, tableBytes) == tableBytes &&
+         file.ReadAt(place.pixelOffset, block + kRowsStart, rowBytes) == rowBytes;
+}
+
 // The colour table and the rows are read straight to their places in the
 // block, so that nothing is zeroed or moved but the entries the file lacks.
 void* Load(platform::InputFile& file, const char* path, std::uint64_t fileSize) {
@@ -123,9 +135,7 @@ void* Load(platform::InputFile& file, const char* path, std::uint64_t fileSize) 
   auto* block = static_cast<std::uint8_t*>(platform::AllocateBlock(static_cast<std::size_t>(imageBytes)));
   if (!block) return Fail(KELVO_ERR_OUT_OF_MEMORY, path, nullptr);
   const auto tableBytes = static_cast<std::size_t>(place.tableBytes);
-  const auto rowBytes = static_cast<std::size_t>(place.rowBytes);
-  if (file.ReadAt(place.tableStart, block + kInfoSize, tableBytes) < tableBytes ||
-      file.ReadAt(place.pixelOffset, block + kRowsStart, rowBytes) < rowBytes) {
+  if (!ReadTableAndRows(file, place, block)) {
     platform::FreeBlock(block);
     return Fail(KELVO_ERR_FILE_OPEN, path, nullptr);
   }

@@ -10,6 +10,11 @@
 namespace kelvo::pattern {
 namespace {
 
+// Where each source's block of sheet runs ends: a bitmap source's `data` is
+// only ever such a block, and telling whether a slot's runs lie in it (asked
+// for every slot freed) then needs no look-up in the block registry.
+const std::uint8_t* sheetBlockEnds[PAT_SOURCE_CAPACITY];
+
 DibRows CellRows(const PATSLOT& cell, std::ptrdiff_t stride) {
   return {cell.dib, stride, static_cast<std::uint32_t>(cell.width), static_cast<std::size_t>(cell.rows),
           cell.key};
@@ -64,6 +69,7 @@ bool BuildSheetRuns(PATSLOT* cells, std::int32_t count, std::ptrdiff_t stride, P
     at += layout.pitch * static_cast<std::size_t>(cell.rows);
   }
   source.data = block;
+  sheetBlockEnds[&source - PatSources] = block + bytes;
   return true;
 }
 
@@ -71,7 +77,7 @@ bool RunsInSheetBlock(const PATSLOT& slot) {
   const PATSOURCE& source = PatSources[slot.source];
   if (source.data == nullptr || slot.runs == nullptr) return false;
   if (source.kind != PatSrcFileBitmap && source.kind != PatSrcResBitmap) return false;
-  return slot.runs >= source.data && slot.runs < source.data + platform::BlockSize(source.data);
+  return slot.runs >= source.data && slot.runs < sheetBlockEnds[slot.source];
 }
 
 }  // namespace kelvo::pattern

@@ -68,7 +68,7 @@ void PatReleaseSource(int32_t number) {
 void PatFree(int32_t number) {
   PATSLOT* slot = kelvo::pattern::LiveSlot(number);
   if (slot == nullptr) return;
-  PatReleaseSurface(number);
+  if (slot->ddSurface != nullptr) PatReleaseSurface(number);
   const uint8_t kind = PatSources[slot->source].kind;
   PatReleaseSource(number);
   if (slot->colorMap != nullptr) {

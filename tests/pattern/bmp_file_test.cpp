@@ -116,6 +116,21 @@ TEST_F(BmpFileTest, PixelOffsetCutsAColourTableThatClaimsMore) {
   ExpectImageOf(image.get(), bmp, 10);
 }
 
+// The rows are read from the pixel offset even where a whole table lies
+// before them, with bytes between the two.
+TEST_F(BmpFileTest, RowsComeFromThePixelOffsetPastAGapAfterAWholeTable) {
+  for (const std::uint32_t gap : {1u, 4u, 1000u}) {
+    SCOPED_TRACE(gap);
+    Bmp bmp{.width = 5, .height = 3};
+    bmp.Build();
+    bmp.bytes.insert(bmp.bytes.begin() + static_cast<std::ptrdiff_t>(bmp.PixelOffset()), gap, 0xEE);
+    Put(bmp.bytes, 10, static_cast<std::uint32_t>(bmp.PixelOffset() + gap), 4);
+    const Image image = Load(Write(bmp.bytes));
+    ASSERT_NE(image, nullptr);
+    ExpectImageOf(image.get(), bmp, 256);
+  }
+}
+
 TEST_F(BmpFileTest, MissingFileGivesNullWithoutAReport) {
   EXPECT_EQ(Load((dir_.path() / "none.bmp").string()), nullptr);
   EXPECT_TRUE(errors_.Boxes().empty());
