@@ -956,8 +956,8 @@ enum {
  * exactly as the software does.
  *
  * \param ctx     an initialised context; one that is not draws nothing
- *                and is noticed.
- * \param request the request; not kept after the call.
+ *                and is noticed. NULL draws nothing.
+ * \param request the request; not kept after the call. NULL draws nothing.
  */
 void PatDraw(KELVO *ctx, const PATDRAW *request);
 

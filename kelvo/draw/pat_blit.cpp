@@ -426,6 +426,7 @@ template <class Destination>
 // way, then the master blitter inside a lock.
 [[gnu::noinline]] void DrawThroughALock(KELVO* ctx, const PATDRAW* request) {
   NoticeIfNotInitialised("PatDraw", ctx);
+  if (ctx == nullptr || request == nullptr) return;
   // Only a context on a display device has the device's way.
   if (ctx->ddSurface != nullptr && PatDrawOnDevice(ctx, *request)) return;
   KELVOSURFACE surface;

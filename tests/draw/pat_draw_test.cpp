@@ -152,5 +152,22 @@ TEST_F(PatDrawTest, AProgramsOwnLockIsTakenAroundTheDrawOrRefusesIt) {
   }
 }
 
+// Drawing reports nothing, so a missing context or request draws nothing,
+// on a context of either kind.
+TEST_F(PatDrawTest, NoContextOrNoRequestDrawsNothing) {
+  const PATDRAW request = Request(0, 3, 4);
+  PatDraw(nullptr, &request);
+  PatDraw(nullptr, nullptr);
+  const std::vector<std::uint8_t> before = Pixels(a_);
+  PatDraw(&a_, nullptr);
+  EXPECT_EQ(Pixels(a_), before);
+  // A program's own master blitter is not handed a missing request either.
+  static int calls = 0;
+  KelvoDrawProc = [](KELVOSURFACE*, const PATDRAW*) { ++calls; };
+  PatDraw(&a_, nullptr);
+  KelvoDrawProc = PatBlit;
+  EXPECT_EQ(calls, 0);
+}
+
 }  // namespace
 }  // namespace kelvo::testing
